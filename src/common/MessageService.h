@@ -1,0 +1,54 @@
+#pragma once
+// One place through which every operation shows a message box. The desktop program
+// installs a service that shows a QMessageBox on the UI thread, the command line one
+// that prints and answers by its policy, the tests a recorder that answers from a script.
+#include <string>
+
+namespace tamrel {
+
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgIcon { None, Stop, Exclamation, Question, Information };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct Message {
+    std::string text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    MsgAnswer defaultAnswer = MsgAnswer::Ok;
+};
+
+class IMessageService {
+public:
+    virtual ~IMessageService() = default;
+    // Shows the message and returns the answer; called from any thread.
+    virtual MsgAnswer Show(const Message& message) = 0;
+};
+
+// The process-wide service (nullptr restores the built-in one, which prints to stderr
+// and gives the default answer).
+void SetMessageService(IMessageService* service);
+
+// Installs a service for the calling thread only, for as long as the object lives;
+// the command line gives each concurrent installation its own.
+class CScopedThreadMessageService {
+public:
+    explicit CScopedThreadMessageService(IMessageService* service);
+    ~CScopedThreadMessageService();
+    CScopedThreadMessageService(const CScopedThreadMessageService&) = delete;
+    CScopedThreadMessageService& operator=(const CScopedThreadMessageService&) = delete;
+
+private:
+    IMessageService* m_pPrevious;
+};
+
+MsgAnswer ShowMessage(const Message& message);
+MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+// Resolves string `id` and shows it.
+MsgAnswer ShowMessageId(int id, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+// The answer a box gives when the user accepts it without choosing (Enter).
+MsgAnswer FirstAnswer(MsgButtons buttons);
+
+const char* IconLabel(MsgIcon icon); // "error", "warning", "question", "info" or ""
+
+} // namespace tamrel

@@ -1,0 +1,39 @@
+#pragma once
+// One record of the list file: a configured database, 204 bytes on disk.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tamrel {
+
+inline constexpr size_t kConfigFieldSize = 40; // 39 bytes of text and a terminator
+
+struct ConfigEntry {
+    char szServiceName[kConfigFieldSize];        // offset 0
+    char szUserName[kConfigFieldSize];           // offset 40
+    std::int32_t nAuthMode;                      // offset 80, little-endian: 0 default, 1 SYSDBA, 2 SYSOPER
+    char szDefaultTablespace[kConfigFieldSize];  // offset 84
+    char szTemporaryTablespace[kConfigFieldSize]; // offset 124
+    char szPassword[kConfigFieldSize];           // offset 164, scrambled on disk
+};
+
+static_assert(sizeof(ConfigEntry) == 204, "ConfigEntry must be exactly 204 bytes");
+static_assert(offsetof(ConfigEntry, szUserName) == 40);
+static_assert(offsetof(ConfigEntry, nAuthMode) == 80);
+static_assert(offsetof(ConfigEntry, szDefaultTablespace) == 84);
+static_assert(offsetof(ConfigEntry, szTemporaryTablespace) == 124);
+static_assert(offsetof(ConfigEntry, szPassword) == 164);
+
+// An entry with every byte zero.
+ConfigEntry MakeEmptyConfigEntry();
+
+// Copies `value` into `field` with zero bytes behind it; false (field untouched)
+// when it needs more than 39 bytes.
+bool SetConfigField(char (&field)[kConfigFieldSize], const std::string& value);
+// The text of a field up to its terminator, never more than the field's 40 bytes.
+std::string ConfigFieldText(const char (&field)[kConfigFieldSize]);
+
+// "DEFAULT", "SYSDBA" or "SYSOPER" (any other value).
+const char* AuthModeLabel(std::int32_t mode);
+
+} // namespace tamrel

@@ -1,0 +1,32 @@
+#pragma once
+// The list file of configured databases (TamrelConfigAdmin.cfg in the home directory).
+// Every operation opens the file, works and closes it; nothing is cached.
+#include "config/ConfigEntry.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tamrel {
+
+inline constexpr const char* kConfigListFileName = "TamrelConfigAdmin.cfg";
+inline constexpr const char* kSeedFileName = "autoconfig.conf";
+inline constexpr const char* kTempListFileName = "temp.conf";
+
+// The entries in file order; empty when the file is missing or unreadable (no message).
+std::vector<ConfigEntry> ReadConfigList();
+// True when `file` (open for reading and writing) holds an entry named `name`
+// (ASCII case ignored); the file is then positioned just behind it.
+bool FindConfigEntry(const std::string& name, std::FILE* file);
+// The first entry named `name`, password in plain text. Shows "File open error."
+// when the file cannot be opened; false without a message when there is none.
+bool ReadConfigEntry(const std::string& name, ConfigEntry& entry);
+// Overwrites the entry of the same name in place or appends it; the password is
+// given in plain text. Shows its own message and returns false on failure.
+bool SaveConfigEntry(const ConfigEntry& entry);
+// Rewrites the file without every entry named `name`; false (no message) on failure.
+bool RemoveConfigEntries(const std::string& name);
+// Renames autoconfig.conf to the list file when only the seed exists.
+void AdoptSeedFile();
+
+} // namespace tamrel

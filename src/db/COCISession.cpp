@@ -1,0 +1,47 @@
+#include "db/COCISession.h"
+
+#include <algorithm>
+
+COCISession::COCISession() : m_pImpl(tamrel::db::ActiveDriver().CreateSession()) {}
+
+COCISession::~COCISession() {
+    if (m_pImpl && m_pImpl->IsConnected()) m_pImpl->Disconnect();
+    // The password is not kept longer than the object.
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+}
+
+void COCISession::setPassword(const std::string& password) {
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+    m_strPassword = password;
+}
+
+int COCISession::startUp(bool, bool, bool, bool, bool) {
+    tamrel::db::ConnectParams params{m_strServiceName, m_strUser, m_strPassword, m_nConnectMode};
+    int status = m_pImpl->Connect(params);
+    std::fill(params.password.begin(), params.password.end(), '\0');
+    if (status != tamrel::db::kStatusSuccess) return status == 0 ? tamrel::db::kStatusError : status;
+    tamrel::db::ServerVersion version = m_pImpl->Version();
+    m_nMajorVersion = version.major;
+    m_nMinorVersion = version.minor;
+    m_strVersion = version.text;
+    return 0;
+}
+
+int COCISession::shutDown() {
+    if (m_pImpl->IsConnected()) m_pImpl->Disconnect();
+    return 0;
+}
+
+std::string COCISession::getLastError(int) const { return m_pImpl->LastError().text; }
+
+int COCISession::getSQLCode() const { return m_pImpl->LastError().code; }
+
+int COCISession::execute(const std::string& sql, CVarBindList*, void*) { return m_pImpl->Execute(sql); }
+
+std::string COCISession::getUser() const { return m_pImpl->IsConnected() ? m_pImpl->User() : m_strUser; }
+
+int COCISession::commit(int) { return m_pImpl->Commit(); }
+
+bool COCISession::isSchemaAvailable(const std::string& owner, const std::string& name, bool) {
+    return m_pImpl->ObjectExists(owner, name);
+}

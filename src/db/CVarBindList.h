@@ -1,0 +1,3 @@
+#pragma once
+// Bind lists for COCISession::execute; the program always passes null.
+class CVarBindList {};

@@ -1,0 +1,64 @@
+#pragma once
+// The engine that installs or upgrades the catalog in one database. Owners (the list
+// window's batch run, the wizard, the command line) derive from it, implement the
+// three owner operations, connect the DBA session and call Install on a worker thread.
+#include "installer/ProgressDisplay.h"
+
+#include <atomic>
+#include <string>
+
+class COCISession;
+
+class CCatalogInstaller {
+public:
+    CCatalogInstaller();
+    virtual ~CCatalogInstaller(); // shuts down and releases sessions still held
+
+    // Owner operations.
+    virtual void AppendLog(const std::string& text);
+    virtual void ClearLog();
+    virtual bool PrepareTablespaces(COCISession* session);
+
+    void SetProgressCtrl(tamrel::IProgressDisplay* ctrl) { m_pProgressCtrl = ctrl; }
+    void SetPhaseCtrl(tamrel::IPhaseDisplay* ctrl) { m_pPhaseCtrl = ctrl; }
+
+    bool Install();
+    // Shows the busy cursor while a run is active (the desktop program fills ShowBusyCursor).
+    void UpdateCursor();
+
+    COCISession* OpenSession(std::string& errorText, const std::string& user, const std::string& password,
+                             const std::string& serviceName, int connectMode);
+
+    bool CatalogOwnerExists();
+    bool CreateCatalogOwner();
+    bool CreateMonitoringRole(COCISession* session);
+    bool CreateSysViews(COCISession* session);
+    bool PublishSysPackages(COCISession* session);
+    bool CreateCatalogTables(COCISession* session);
+    bool CreateCatalogViews(COCISession* session);
+    bool CreatePLSQLObjects(COCISession* session);
+    bool CreateCatalogVersion(COCISession* session);
+
+    std::string m_strDefaultTablespace;
+    std::string m_strTemporaryTablespace;
+    std::string m_strServiceName;
+    COCISession* m_pDbaSession = nullptr;
+    COCISession* m_pOwnerSession = nullptr;
+    tamrel::IPhaseDisplay* m_pPhaseCtrl = nullptr;
+    tamrel::IProgressDisplay* m_pProgressCtrl = nullptr;
+    std::string m_strServerVersion;
+    std::atomic<bool> m_bAbort{false};
+    std::atomic<bool> m_bConnected{false};
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bSucceeded{false};
+
+protected:
+    virtual void ShowBusyCursor() {}
+
+    // Progress helpers that tolerate missing controls.
+    void SetPhaseText(const std::string& text);
+    void SetProgressRange(int high);
+    void SetProgressPosition(int position);
+    void StepProgress();
+    void ShowProgress(bool visible);
+};
