@@ -9,12 +9,12 @@ namespace tamrel {
 inline constexpr size_t kConfigFieldSize = 40; // 39 bytes of text and a terminator
 
 struct ConfigEntry {
-    char szServiceName[kConfigFieldSize];        // offset 0
-    char szUserName[kConfigFieldSize];           // offset 40
-    std::int32_t nAuthMode;                      // offset 80, little-endian: 0 default, 1 SYSDBA, 2 SYSOPER
-    char szDefaultTablespace[kConfigFieldSize];  // offset 84
+    char szServiceName[kConfigFieldSize];         // offset 0
+    char szUserName[kConfigFieldSize];            // offset 40
+    std::int32_t nAuthMode;                       // offset 80, little-endian: 0 default, 1 SYSDBA, 2 SYSOPER
+    char szDefaultTablespace[kConfigFieldSize];   // offset 84
     char szTemporaryTablespace[kConfigFieldSize]; // offset 124
-    char szPassword[kConfigFieldSize];           // offset 164, scrambled on disk
+    char szPassword[kConfigFieldSize];            // offset 164, scrambled on disk
 };
 
 static_assert(sizeof(ConfigEntry) == 204, "ConfigEntry must be exactly 204 bytes");
@@ -32,6 +32,22 @@ ConfigEntry MakeEmptyConfigEntry();
 bool SetConfigField(char (&field)[kConfigFieldSize], const std::string& value);
 // The text of a field up to its terminator, never more than the field's 40 bytes.
 std::string ConfigFieldText(const char (&field)[kConfigFieldSize]);
+
+// The values of an entry as the administrator typed them (password in plain text).
+struct ConfigValues {
+    std::string strServiceName;
+    std::string strUserName;
+    std::int32_t nAuthMode = 0;
+    std::string strDefaultTablespace;
+    std::string strTemporaryTablespace;
+    std::string strPassword;
+};
+
+// Fills `entry` from `values` with zero bytes behind every terminator. A value longer
+// than 39 bytes is never shortened: a message names the field, and false is returned.
+bool MakeConfigEntry(const ConfigValues& values, ConfigEntry& entry);
+// Shows the message that refuses a value of `fieldLabel` ("password", ...) as too long.
+void ShowConfigValueTooLong(const char* fieldLabel);
 
 // "DEFAULT", "SYSDBA" or "SYSOPER" (any other value).
 const char* AuthModeLabel(std::int32_t mode);

@@ -1,0 +1,239 @@
+#include "config/ConfigList.h"
+
+#include "common/HomeDirectory.h"
+#include "common/MessageService.h"
+#include "config/ConfigFileIo.h"
+#include "config/ConfigListLock.h"
+#include "config/ConfigRecord.h"
+#include "deffile/ScrambleCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrel {
+
+namespace {
+
+constexpr int kStrFileOpenError = 21537;
+constexpr int kStrFileCreationError = 21542;
+constexpr int kStrFileWriteError = 21543;
+// Records written between two fault points of a removal: small enough that a crash test
+// stops a large list half copied, large enough to keep the writes few.
+constexpr size_t kRecordsPerWrite = 64;
+
+std::string ListPath() {
+    return HomePath(kConfigListFileName).string();
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Reads whole records from the current position up to the first one named `name`.
+bool FindRecord(std::FILE* file, const std::string& name, ConfigRecord& record) {
+    while (std::fread(record, 1, kConfigRecordSize, file) == kConfigRecordSize)
+        if (ConfigRecordNameMatches(record, name))
+            return true;
+    return false;
+}
+
+// Replaces the password field's text by its scrambled or plain form, in place.
+void TransformPassword(ConfigEntry& entry, bool scramble) {
+    int length = static_cast<int>(ConfigFieldText(entry.szPassword).size());
+    if (scramble)
+        ScrambleBuffer(entry.szPassword, entry.szPassword, length);
+    else
+        UnscrambleBuffer(entry.szPassword, entry.szPassword, length);
+}
+
+// Opens the list for a save: creates it (owner-only) when missing, with the service name
+// upper-cased, or opens it for update and positions the file where the record belongs.
+std::FILE* OpenForSave(ConfigEntry& entry, bool& created) {
+    const std::string path = ListPath();
+    created = !FileExists(path);
+    if (created) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::FILE* file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
+        if (!file) {
+            if (fd >= 0)
+                ::close(fd);
+            ShowMessageId(kStrFileCreationError, MsgButtons::Ok, MsgIcon::Stop);
+            return nullptr;
+        }
+        UpperCaseConfigField(entry.szServiceName);
+        return file;
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "r+b") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
+        return nullptr;
+    }
+    // Over the matching record, or at the last whole-record border: a trailing fragment
+    // that readers ignore is overwritten rather than left in front of the new record.
+    long offset;
+    if (FindConfigEntry(ConfigFieldText(entry.szServiceName), file)) {
+        offset = std::ftell(file) - static_cast<long>(kConfigRecordSize);
+    } else {
+        struct stat info;
+        long length = ::fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+        offset = length - length % static_cast<long>(kConfigRecordSize);
+    }
+    std::fseek(file, offset, SEEK_SET);
+    return file;
+}
+
+bool WriteRecord(std::FILE* file, const ConfigEntry& entry) {
+    ConfigRecord record;
+    EncodeConfigRecord(entry, record);
+    ConfigFaultPoint("save.write");
+    if (std::fwrite(record, 1, kConfigRecordSize, file) != kConfigRecordSize || std::fflush(file) != 0)
+        return false;
+    ConfigFaultPoint("save.sync");
+    return ::fsync(::fileno(file)) == 0;
+}
+
+// The records of `bytes` without those named `name`; a trailing fragment is dropped.
+std::string RecordsWithout(const std::string& bytes, const std::string& name) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t at = 0; at + kConfigRecordSize <= bytes.size(); at += kConfigRecordSize)
+        if (!ConfigRecordNameMatches(data + at, name))
+            kept.append(bytes, at, kConfigRecordSize);
+    return kept;
+}
+
+bool WriteTempList(int fd, const std::string& records) {
+    const size_t chunk = kRecordsPerWrite * kConfigRecordSize;
+    for (size_t at = 0; at < records.size(); at += chunk) {
+        ConfigFaultPoint("remove.write");
+        if (!WriteAllTo(fd, records.data() + at, std::min(chunk, records.size() - at)))
+            return false;
+    }
+    ConfigFaultPoint("remove.sync");
+    return ::fsync(fd) == 0;
+}
+
+// Writes the new list completely to temp.conf and makes it durable; removes it on failure.
+bool WriteTempListFile(const std::string& tempPath, const std::string& records) {
+    ::unlink(tempPath.c_str()); // a leftover of a crash must not lend us its permissions
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = WriteTempList(fd, records);
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        ::unlink(tempPath.c_str());
+    return ok;
+}
+
+} // namespace
+
+std::vector<ConfigEntry> ReadConfigList() {
+    CConfigListLock lock(CConfigListLock::Mode::Shared);
+    std::vector<ConfigEntry> entries;
+    int fd = ::open(ListPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    std::string bytes;
+    ReadAllFrom(fd, bytes); // after a read error, the whole records read so far
+    ::close(fd);
+    entries.reserve(bytes.size() / kConfigRecordSize);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t at = 0; at + kConfigRecordSize <= bytes.size(); at += kConfigRecordSize)
+        entries.push_back(DecodeConfigRecord(data + at));
+    return entries;
+}
+
+bool FindConfigEntry(const std::string& name, std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    ConfigRecord record;
+    return FindRecord(file, name, record);
+}
+
+bool ReadConfigEntry(const std::string& name, ConfigEntry& entry) {
+    CConfigListLock lock(CConfigListLock::Mode::Shared);
+    std::FILE* file = std::fopen(ListPath().c_str(), "rbe");
+    if (!file) {
+        ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    ConfigRecord record;
+    bool found = FindRecord(file, name, record);
+    std::fclose(file);
+    if (!found)
+        return false;
+    entry = DecodeConfigRecord(record);
+    TransformPassword(entry, false);
+    return true;
+}
+
+bool SaveConfigEntry(const ConfigEntry& entry) {
+    if (const char* field = FirstUnterminatedConfigField(entry)) {
+        ShowConfigValueTooLong(field);
+        return false;
+    }
+    CConfigListLock lock(CConfigListLock::Mode::Exclusive);
+    ConfigEntry stored = entry;
+    bool created = false;
+    std::FILE* file = OpenForSave(stored, created);
+    if (!file)
+        return false;
+    TransformPassword(stored, true);
+    bool written = WriteRecord(file, stored);
+    written = (std::fclose(file) == 0) && written;
+    if (!written) {
+        ShowMessageId(kStrFileWriteError, MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    if (created)
+        SyncDirectory(HomeDirectory().string()); // best effort: the record itself is on disk
+    return true;
+}
+
+bool RemoveConfigEntries(const std::string& name) {
+    CConfigListLock lock(CConfigListLock::Mode::Exclusive);
+    const std::string listPath = ListPath();
+    int listFd = ::open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (listFd < 0)
+        return false;
+    std::string bytes;
+    bool read = ReadAllFrom(listFd, bytes);
+    ::close(listFd);
+    if (!read)
+        return false;
+    const std::string tempPath = HomePath(kTempListFileName).string();
+    if (!WriteTempListFile(tempPath, RecordsWithout(bytes, name)))
+        return false;
+    // The new list is complete and on disk; renaming it over the old one replaces the
+    // list in one step, so a crash leaves either list in place, never none.
+    ConfigFaultPoint("remove.rename");
+    if (std::rename(tempPath.c_str(), listPath.c_str()) != 0) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    ConfigFaultPoint("remove.dirsync");
+    SyncDirectory(HomeDirectory().string());
+    return true;
+}
+
+void AdoptSeedFile() {
+    CConfigListLock lock(CConfigListLock::Mode::Exclusive);
+    const std::string listPath = ListPath();
+    const std::string seedPath = HomePath(kSeedFileName).string();
+    if (FileExists(listPath) || !FileExists(seedPath))
+        return;
+    // The adopted seed becomes the list, which holds passwords: owner-only like a list we create.
+    if (std::rename(seedPath.c_str(), listPath.c_str()) == 0)
+        ::chmod(listPath.c_str(), 0600);
+}
+
+} // namespace tamrel
