@@ -39,6 +39,10 @@ public:
     bool CreatePLSQLObjects(COCISession* session);
     bool CreateCatalogVersion(COCISession* session);
 
+    // The server version label ("7", "8", "8i", "9i", "10g") of a release; `previous`
+    // for releases below 7.
+    static std::string VersionLabel(int major, int minor, const std::string& previous);
+
     std::string m_strDefaultTablespace;
     std::string m_strTemporaryTablespace;
     std::string m_strServiceName;
@@ -61,4 +65,14 @@ protected:
     void SetProgressPosition(int position);
     void StepProgress();
     void ShowProgress(bool visible);
+
+    // Shuts a held session down, destroys it and clears the pointer.
+    static void ReleaseSession(COCISession*& session);
+
+private:
+    // Reporting of a failed step of Install: phase text, log line and message.
+    bool FailStep(int phaseId, const char* logLine);
+    bool AbortRequested();
+    bool OpenOwnerSession();
+    bool RunOwnerSteps();
 };

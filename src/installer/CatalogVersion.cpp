@@ -1,0 +1,58 @@
+// The catalog version record: TAMREL.TAMREL_CATALOG_VERSION re-created with one row.
+#include "db/COCISession.h"
+#include "db/COCIStmt.h"
+#include "installer/CCatalogInstaller.h"
+#include "installer/InstallerMessages.h"
+#include "res/StringTable.h"
+
+using namespace tamrel;
+using installer::JoinBlankLine;
+using installer::ShowStop;
+
+namespace {
+
+const char* const kVersionTable = "TAMREL.TAMREL_CATALOG_VERSION";
+
+bool Succeeded(int status) { return status == 0 || status == 1; }
+
+// The step's message built with the statement's error text and the closing line.
+bool FailWithError(COCIStmt& stmt, int messageId) {
+    ShowStop(JoinBlankLine({FormatStr(messageId, {kVersionTable}), stmt.getLastError(1), LoadStr(21578)}));
+    return false;
+}
+
+} // namespace
+
+bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
+    if (m_bAbort) return false;
+    COCIStmt stmt;
+    if (stmt.startUp(session, false) != 0) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    if (session->isSchemaAvailable("TAMREL", "TAMREL_CATALOG_VERSION", false)) {
+        std::string drop = "drop table tamrel.tamrel_catalog_version ";
+        if (m_strServerVersion == "10g") drop += " purge";
+        if (!Succeeded(stmt.execute(drop)) && stmt.getSQLCode() != 942) return FailWithError(stmt, 21577);
+    }
+    if (!Succeeded(stmt.execute("create table tamrel.tamrel_catalog_version (product_name varchar(16), "
+                                "catalog_version varchar(64))storage(initial 4k next 4k) ")))
+        return FailWithError(stmt, 21571);
+    if (!Succeeded(stmt.execute("grant select on tamrel.tamrel_catalog_version to public")))
+        return FailWithError(stmt, 21579);
+    if (!Succeeded(stmt.execute("lock table tamrel.tamrel_catalog_version in exclusive mode nowait"))) {
+        ShowStop(JoinBlankLine({LoadStr(21580), LoadStr(21578)}));
+        return false;
+    }
+    if (!Succeeded(stmt.execute("delete from tamrel.tamrel_catalog_version"))) return FailWithError(stmt, 21583);
+    std::string insert = FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s.%s.%s')",
+                                    {"3.1", "5", "11"});
+    if (!Succeeded(stmt.execute(insert))) return FailWithError(stmt, 21583);
+    if (!Succeeded(session->commit(0))) {
+        // The commit is the session's: its error text, not the statement's stale one.
+        ShowStop(JoinBlankLine({FormatStr(21583, {kVersionTable}), session->getLastError(1), LoadStr(21578)}));
+        return false;
+    }
+    AppendLog("Version Information created.");
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Forms that values typed by an administrator must have before they enter SQL text.
+#include <string>
+
+namespace tamrel {
+
+// A simple SQL name: a letter followed by letters, digits, "_", "$" or "#".
+bool IsSimpleSqlName(const std::string& name);
+// A tablespace size: a whole number, optionally followed by K, M, G or T (either case).
+bool IsTablespaceSize(const std::string& size);
+// A datafile path that can stand inside a quoted literal: no single quote, no control
+// character, not empty.
+bool IsQuotableDatafilePath(const std::string& path);
+// An absolute path on the server: a drive letter and a colon ("C:\..."), or a leading "/".
+bool IsAbsoluteServerPath(const std::string& path);
+
+} // namespace tamrel
