@@ -17,44 +17,57 @@ void CCatalogInstaller::AppendLog(const std::string&) {}
 
 void CCatalogInstaller::ClearLog() {}
 
-bool CCatalogInstaller::PrepareTablespaces(COCISession*) { return true; }
+bool CCatalogInstaller::PrepareTablespaces(COCISession*) {
+    return true;
+}
 
 void CCatalogInstaller::UpdateCursor() {
-    if (m_bRunning) ShowBusyCursor();
+    if (m_bRunning)
+        ShowBusyCursor();
 }
 
 std::string CCatalogInstaller::VersionLabel(int major, int minor, const std::string& previous) {
-    if (major >= 10) return "10g";
-    if (major == 9) return "9i";
-    if (major == 8) return minor >= 1 ? "8i" : "8";
-    if (major == 7) return "7";
+    if (major >= 10)
+        return "10g";
+    if (major == 9)
+        return "9i";
+    if (major == 8)
+        return minor >= 1 ? "8i" : "8";
+    if (major == 7)
+        return "7";
     return previous;
 }
 
 void CCatalogInstaller::ReleaseSession(COCISession*& session) {
-    if (!session) return;
+    if (!session)
+        return;
     session->shutDown();
     delete session;
     session = nullptr;
 }
 
 void CCatalogInstaller::SetPhaseText(const std::string& text) {
-    if (m_pPhaseCtrl) m_pPhaseCtrl->SetPhaseText(text);
+    if (m_pPhaseCtrl)
+        m_pPhaseCtrl->SetPhaseText(text);
 }
 
 void CCatalogInstaller::SetProgressRange(int high) {
     // The control takes the range in 16 bits.
-    if (m_pProgressCtrl) m_pProgressCtrl->SetRange(std::clamp(high, 0, 65535));
+    if (m_pProgressCtrl)
+        m_pProgressCtrl->SetRange(std::clamp(high, 0, 65535));
 }
 
 void CCatalogInstaller::SetProgressPosition(int position) {
-    if (m_pProgressCtrl) m_pProgressCtrl->SetPosition(position);
+    if (m_pProgressCtrl)
+        m_pProgressCtrl->SetPosition(position);
 }
 
 void CCatalogInstaller::StepProgress() {
-    if (m_pProgressCtrl) m_pProgressCtrl->Step();
+    if (m_pProgressCtrl)
+        m_pProgressCtrl->Step();
 }
 
 void CCatalogInstaller::ShowProgress(bool visible) {
-    if (m_pProgressCtrl) m_pProgressCtrl->Show(visible);
+    if (m_pProgressCtrl)
+        m_pProgressCtrl->Show(visible);
 }

@@ -8,6 +8,13 @@
 #include <string>
 
 class COCISession;
+class COCIStmt;
+namespace tamrel {
+class CSingleObjectBuffer;
+namespace installer {
+struct SingleObjectKind;
+}
+} // namespace tamrel
 
 class CCatalogInstaller {
 public:
@@ -70,6 +77,18 @@ protected:
     static void ReleaseSession(COCISession*& session);
 
 private:
+    enum class StatementOutcome { Next, SkipScript, Fail };
+
+    // True when the DBA session's user is SYS (any case): grants to the monitoring role.
+    bool DbaIsSys() const;
+    bool RunTablePass(COCIStmt& stmt, const std::string& directory);
+    bool RunTableScript(COCIStmt& stmt, const std::string& directory, const std::string& fileName);
+    StatementOutcome RunTableStatement(COCIStmt& stmt, std::string statement, const std::string& scriptName);
+    bool PublishSysObjects(COCISession* session, bool views);
+    bool CreateSingleObjects(COCISession* session, const tamrel::installer::SingleObjectKind& kind);
+    bool CreateSingleObject(COCIStmt& stmt, const tamrel::installer::SingleObjectKind& kind,
+                            const std::string& fileName, const std::string& path, tamrel::CSingleObjectBuffer& buffer);
+
     // Reporting of a failed step of Install: phase text, log line and message.
     bool FailStep(int phaseId, const char* logLine);
     bool AbortRequested();

@@ -19,11 +19,16 @@ bool CCatalogInstaller::CatalogOwnerExists() {
         stmt.shutDown();
         return false;
     };
-    if (stmt.startUp(m_pDbaSession, false) != 0) return failed();
-    if (stmt.prepare("SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'") != 0) return failed();
-    if (stmt.execute(0, 0, nullptr, nullptr, 0) != 0) return failed();
-    if (stmt.autoDefine() != 0) return failed();
-    if (stmt.fetch(1) != 0) return failed();
+    if (stmt.startUp(m_pDbaSession, false) != 0)
+        return failed();
+    if (stmt.prepare("SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'") != 0)
+        return failed();
+    if (stmt.execute(0, 0, nullptr, nullptr, 0) != 0)
+        return failed();
+    if (stmt.autoDefine() != 0)
+        return failed();
+    if (stmt.fetch(1) != 0)
+        return failed();
     COCIDefineList* column = stmt.getDefineList();
     std::string count = column ? column->toString(nullptr, nullptr) : std::string();
     stmt.shutDown();
@@ -34,7 +39,8 @@ namespace {
 
 // Shows the error text of a failed statement (scrubbed of the password by ShowPlain).
 bool ExecuteOrShow(COCIStmt& stmt, const std::string& sql) {
-    if (stmt.execute(sql) == 0) return true;
+    if (stmt.execute(sql) == 0)
+        return true;
     ShowPlain(stmt.getLastError(1));
     return false;
 }
@@ -42,9 +48,11 @@ bool ExecuteOrShow(COCIStmt& stmt, const std::string& sql) {
 } // namespace
 
 bool CCatalogInstaller::CreateCatalogOwner() {
-    if (m_bAbort) return false;
+    if (m_bAbort)
+        return false;
     std::string password;
-    if (!GetCatalogOwnerPassword(password)) return false;
+    if (!GetCatalogOwnerPassword(password))
+        return false;
     COCIStmt stmt;
     if (stmt.startUp(m_pDbaSession, false) != 0) {
         ShowPlain(stmt.getLastError(1));
@@ -77,8 +85,8 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     AppendLog("Setting Default and temporary tablespace");
     // Typed names enter the statement as identifiers: anything but a simple name stays out.
     if (!IsSimpleSqlName(m_strDefaultTablespace) || !IsSimpleSqlName(m_strTemporaryTablespace)) {
-        const std::string& bad = IsSimpleSqlName(m_strDefaultTablespace) ? m_strTemporaryTablespace
-                                                                          : m_strDefaultTablespace;
+        const std::string& bad =
+            IsSimpleSqlName(m_strDefaultTablespace) ? m_strTemporaryTablespace : m_strDefaultTablespace;
         ShowPlain("Tablespace name '" + bad +
                   "' is not a simple SQL name (a letter followed by letters, digits, _, $ or #); "
                   "the tablespaces of user TAMREL were not changed.");
@@ -91,8 +99,10 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     if (!ExecuteOrShow(stmt, "GRANT RESOURCE, CONNECT, CREATE TABLE, CREATE VIEW, CREATE ANY PROCEDURE TO TAMREL"))
         return false;
     AppendLog("Granting Privilege - Step 2");
-    if (!ExecuteOrShow(stmt, "GRANT SELECT ANY TABLE TO TAMREL WITH ADMIN OPTION")) return false;
-    if (m_pDbaSession->m_nMajorVersion < 9) return true;
+    if (!ExecuteOrShow(stmt, "GRANT SELECT ANY TABLE TO TAMREL WITH ADMIN OPTION"))
+        return false;
+    if (m_pDbaSession->m_nMajorVersion < 9)
+        return true;
     AppendLog("Granting Privilege for Oracle 9i specific");
     return ExecuteOrShow(stmt, "GRANT SELECT ANY DICTIONARY TO TAMREL WITH ADMIN OPTION");
 }

@@ -8,20 +8,24 @@ namespace tamrel {
 
 std::string CatalogOwnerPasswordSetting() {
     const char* value = std::getenv(kCatalogOwnerPasswordVariable);
-    if (value && *value) return value;
+    if (value && *value)
+        return value;
     return kDefaultCatalogOwnerPassword;
 }
 
 bool IsValidCatalogOwnerPassword(const std::string& password) {
-    if (password.size() != kCatalogOwnerPasswordLength) return false;
+    if (password.size() != kCatalogOwnerPasswordLength)
+        return false;
     for (char c : password)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     return true;
 }
 
 bool GetCatalogOwnerPassword(std::string& password) {
     password = CatalogOwnerPasswordSetting();
-    if (IsValidCatalogOwnerPassword(password)) return true;
+    if (IsValidCatalogOwnerPassword(password))
+        return true;
     password.clear();
     ShowMessage(std::string("The catalog owner password set in ") + kCatalogOwnerPasswordVariable +
                     " must be exactly 16 characters of upper-case letters, digits and underscores.\r\n\r\n"
@@ -32,7 +36,8 @@ bool GetCatalogOwnerPassword(std::string& password) {
 
 std::string ScrubCatalogOwnerPassword(const std::string& text) {
     std::string secret = CatalogOwnerPasswordSetting();
-    if (secret.empty()) return text;
+    if (secret.empty())
+        return text;
     std::string out = text;
     for (size_t pos = out.find(secret); pos != std::string::npos; pos = out.find(secret, pos + 8))
         out.replace(pos, secret.size(), "********");

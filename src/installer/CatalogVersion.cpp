@@ -13,7 +13,9 @@ namespace {
 
 const char* const kVersionTable = "TAMREL.TAMREL_CATALOG_VERSION";
 
-bool Succeeded(int status) { return status == 0 || status == 1; }
+bool Succeeded(int status) {
+    return status == 0 || status == 1;
+}
 
 // The step's message built with the statement's error text and the closing line.
 bool FailWithError(COCIStmt& stmt, int messageId) {
@@ -24,7 +26,8 @@ bool FailWithError(COCIStmt& stmt, int messageId) {
 } // namespace
 
 bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
-    if (m_bAbort) return false;
+    if (m_bAbort)
+        return false;
     COCIStmt stmt;
     if (stmt.startUp(session, false) != 0) {
         installer::ShowPlain(stmt.getLastError(1));
@@ -32,8 +35,10 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
     }
     if (session->isSchemaAvailable("TAMREL", "TAMREL_CATALOG_VERSION", false)) {
         std::string drop = "drop table tamrel.tamrel_catalog_version ";
-        if (m_strServerVersion == "10g") drop += " purge";
-        if (!Succeeded(stmt.execute(drop)) && stmt.getSQLCode() != 942) return FailWithError(stmt, 21577);
+        if (m_strServerVersion == "10g")
+            drop += " purge";
+        if (!Succeeded(stmt.execute(drop)) && stmt.getSQLCode() != 942)
+            return FailWithError(stmt, 21577);
     }
     if (!Succeeded(stmt.execute("create table tamrel.tamrel_catalog_version (product_name varchar(16), "
                                 "catalog_version varchar(64))storage(initial 4k next 4k) ")))
@@ -44,10 +49,12 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
         ShowStop(JoinBlankLine({LoadStr(21580), LoadStr(21578)}));
         return false;
     }
-    if (!Succeeded(stmt.execute("delete from tamrel.tamrel_catalog_version"))) return FailWithError(stmt, 21583);
+    if (!Succeeded(stmt.execute("delete from tamrel.tamrel_catalog_version")))
+        return FailWithError(stmt, 21583);
     std::string insert = FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s.%s.%s')",
                                     {"3.1", "5", "11"});
-    if (!Succeeded(stmt.execute(insert))) return FailWithError(stmt, 21583);
+    if (!Succeeded(stmt.execute(insert)))
+        return FailWithError(stmt, 21583);
     if (!Succeeded(session->commit(0))) {
         // The commit is the session's: its error text, not the statement's stale one.
         ShowStop(JoinBlankLine({FormatStr(21583, {kVersionTable}), session->getLastError(1), LoadStr(21578)}));

@@ -9,7 +9,8 @@
 using namespace tamrel;
 
 bool CCatalogInstaller::AbortRequested() {
-    if (!m_bAbort) return false;
+    if (!m_bAbort)
+        return false;
     SetPhaseText(LoadStr(21550));
     return true;
 }
@@ -28,26 +29,36 @@ bool CCatalogInstaller::Install() {
     }
     // The password enters SQL unquoted: a wrong form stops the run before anything is changed.
     std::string password;
-    if (!GetCatalogOwnerPassword(password)) return false;
+    if (!GetCatalogOwnerPassword(password))
+        return false;
 
     m_strServerVersion =
         VersionLabel(m_pDbaSession->m_nMajorVersion, m_pDbaSession->m_nMinorVersion, m_strServerVersion);
-    if (!PrepareTablespaces(m_pDbaSession)) return false;
-    if (AbortRequested()) return false;
+    if (!PrepareTablespaces(m_pDbaSession))
+        return false;
+    if (AbortRequested())
+        return false;
 
     if (installer::EqualsNoCase(m_pDbaSession->getUser(), "SYS") && !CreateMonitoringRole(m_pDbaSession)) {
         SetPhaseText(LoadStr(21551));
         return false;
     }
     SetPhaseText(LoadStr(21553));
-    if (!CreateCatalogOwner()) return FailStep(21552, "User creation failed.");
-    if (AbortRequested()) return false;
-    if (!CreateSysViews(m_pDbaSession)) return FailStep(21554, "System View creation failed.");
-    if (AbortRequested()) return false;
-    if (!PublishSysPackages(m_pDbaSession)) return FailStep(21555, "System Packages creation failed.");
-    if (AbortRequested()) return false;
+    if (!CreateCatalogOwner())
+        return FailStep(21552, "User creation failed.");
+    if (AbortRequested())
+        return false;
+    if (!CreateSysViews(m_pDbaSession))
+        return FailStep(21554, "System View creation failed.");
+    if (AbortRequested())
+        return false;
+    if (!PublishSysPackages(m_pDbaSession))
+        return FailStep(21555, "System Packages creation failed.");
+    if (AbortRequested())
+        return false;
 
-    if (!OpenOwnerSession()) return false;
+    if (!OpenOwnerSession())
+        return false;
     if (AbortRequested()) {
         ReleaseSession(m_pOwnerSession);
         return false;
@@ -65,12 +76,14 @@ bool CCatalogInstaller::Install() {
 
 bool CCatalogInstaller::OpenOwnerSession() {
     std::string password;
-    if (!GetCatalogOwnerPassword(password)) return false;
+    if (!GetCatalogOwnerPassword(password))
+        return false;
     std::string service = m_strServiceName == "(LOCAL)" ? std::string() : m_strServiceName;
     std::string errorText;
     m_pOwnerSession = OpenSession(errorText, "TAMREL", password, service, tamrel::db::kModeDefault);
     std::fill(password.begin(), password.end(), '\0');
-    if (m_pOwnerSession) return true;
+    if (m_pOwnerSession)
+        return true;
     SetPhaseText(LoadStr(21549));
     installer::ShowPlain(FormatStr(21556, {"TAMREL"}) + errorText);
     return false;
@@ -80,18 +93,21 @@ bool CCatalogInstaller::RunOwnerSteps() {
     SetPhaseText(LoadStr(21557));
     AppendLog("Creating required Tables");
     ShowProgress(true);
-    if (!CreateCatalogTables(m_pOwnerSession)) return false;
+    if (!CreateCatalogTables(m_pOwnerSession))
+        return false;
 
     SetPhaseText(LoadStr(21558));
     AppendLog("Creating required Catalog Views");
     ShowProgress(true);
-    if (!CreateCatalogViews(m_pOwnerSession)) return false;
+    if (!CreateCatalogViews(m_pOwnerSession))
+        return false;
 
     ShowProgress(false);
     SetPhaseText(LoadStr(21559));
     AppendLog("Creating required PL/SQL Objects");
     ShowProgress(true);
-    if (!CreatePLSQLObjects(m_pOwnerSession)) return false;
+    if (!CreatePLSQLObjects(m_pOwnerSession))
+        return false;
 
     ShowProgress(false);
     SetPhaseText(LoadStr(21560));

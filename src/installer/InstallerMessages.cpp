@@ -24,7 +24,8 @@ bool AskYesNoDefaultNo(const std::string& text) {
 std::string JoinBlankLine(std::initializer_list<std::string> parts) {
     std::string out;
     for (const auto& part : parts) {
-        if (!out.empty()) out += "\r\n\r\n";
+        if (!out.empty())
+            out += "\r\n\r\n";
         out += part;
     }
     return out;
@@ -35,7 +36,8 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
             return false;
@@ -55,19 +57,23 @@ std::string ToLower(std::string text) {
 }
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 } // namespace
 
 std::string TrimRight(const std::string& text) {
     size_t end = text.size();
-    while (end > 0 && IsSpace(text[end - 1])) --end;
+    while (end > 0 && IsSpace(text[end - 1]))
+        --end;
     return text.substr(0, end);
 }
 
 std::string Trim(const std::string& text) {
     std::string right = TrimRight(text);
     size_t start = 0;
-    while (start < right.size() && IsSpace(right[start])) ++start;
+    while (start < right.size() && IsSpace(right[start]))
+        ++start;
     return right.substr(start);
 }
 

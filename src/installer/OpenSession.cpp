@@ -42,6 +42,7 @@ COCISession* CCatalogInstaller::OpenSession(std::string& errorText, const std::s
         delete session;
         return nullptr;
     }
-    for (const char* statement : kLanguageSettings) session->execute(statement, nullptr, nullptr);
+    for (const char* statement : kLanguageSettings)
+        session->execute(statement, nullptr, nullptr);
     return session;
 }

@@ -4,36 +4,49 @@
 
 namespace tamrel {
 namespace {
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 bool IsSimpleSqlName(const std::string& name) {
-    if (name.empty() || !IsAsciiLetter(name[0])) return false;
+    if (name.empty() || !IsAsciiLetter(name[0]))
+        return false;
     for (char c : name)
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_' && c != '$' && c != '#') return false;
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_' && c != '$' && c != '#')
+            return false;
     return true;
 }
 
 bool IsTablespaceSize(const std::string& size) {
     size_t digits = 0;
-    while (digits < size.size() && IsAsciiDigit(size[digits])) ++digits;
-    if (digits == 0 || digits > 12) return false;
-    if (digits == size.size()) return true;
-    if (digits + 1 != size.size()) return false;
+    while (digits < size.size() && IsAsciiDigit(size[digits]))
+        ++digits;
+    if (digits == 0 || digits > 12)
+        return false;
+    if (digits == size.size())
+        return true;
+    if (digits + 1 != size.size())
+        return false;
     char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(size[digits])));
     return unit == 'K' || unit == 'M' || unit == 'G' || unit == 'T';
 }
 
 bool IsQuotableDatafilePath(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     for (char c : path)
-        if (c == '\'' || static_cast<unsigned char>(c) < 32 || c == 127) return false;
+        if (c == '\'' || static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
     return true;
 }
 
 bool IsAbsoluteServerPath(const std::string& path) {
-    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') return true;
+    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':')
+        return true;
     return !path.empty() && path[0] == '/';
 }
 

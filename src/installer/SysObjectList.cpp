@@ -1,0 +1,87 @@
+// The name-list pass shared by the SYS views and the SYS packages: one listed name after
+// the other, with its log lines, statements and progress.
+#include "common/HomeDirectory.h"
+#include "db/COCIStmt.h"
+#include "deffile/NameListReader.h"
+#include "deffile/UnscrambledRead.h"
+#include "installer/CCatalogInstaller.h"
+#include "installer/InstallerMessages.h"
+#include "res/StringTable.h"
+
+#include <utility>
+#include <vector>
+
+using namespace tamrel;
+
+namespace {
+
+// The statements for one listed name, with the log line that precedes each.
+struct NameStatements {
+    std::vector<std::pair<std::string, std::string>> steps; // log line (may be empty), statement
+};
+
+NameStatements ViewStatements(const std::string& name, bool sys) {
+    NameStatements out;
+    out.steps.push_back(
+        {"  Creating SysView T" + name, "CREATE OR REPLACE VIEW sys.t" + name + " AS SELECT * FROM sys." + name});
+    out.steps.push_back({"    Publishing SysView T" + name, "GRANT SELECT ON sys.t" + name + " TO PUBLIC"});
+    if (sys)
+        out.steps.push_back({"", "GRANT SELECT ON sys.t" + name + " TO TAMREL_MONITORING_ROLE"});
+    return out;
+}
+
+NameStatements PackageStatements(const std::string& name, bool sys) {
+    NameStatements out;
+    out.steps.push_back({"  Publishing Package " + name, "GRANT EXECUTE ON sys." + name + " TO PUBLIC"});
+    if (sys)
+        out.steps.push_back({"", "GRANT EXECUTE ON sys." + name + " TO TAMREL_MONITORING_ROLE"});
+    return out;
+}
+
+} // namespace
+
+bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
+    std::string list = views ? "./Config/View/sysview." + m_strServerVersion + ".od"
+                             : "./Config/PLSQL/SysPackage." + m_strServerVersion + ".od";
+    FilePtr file = OpenDefinitionFile(HomePath(list));
+    if (!file) {
+        installer::ShowStop(LoadStr(views ? 21564 : 21566));
+        return false;
+    }
+    // These two lists keep leading blanks as part of the name.
+    CNameListReader names(file.get(), false);
+    int count = names.Count();
+    if (count == 0)
+        return true;
+    SetPhaseText(LoadStr(views ? 21565 : 21567));
+    AppendLog(views ? "Creating SysViews" : "Publishing SysPackages");
+    SetProgressRange(count);
+    SetProgressPosition(0);
+
+    COCIStmt stmt;
+    if (stmt.startUp(session, false) != 0) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    bool sys = DbaIsSys();
+    std::string name;
+    while (names.Next(name)) {
+        NameStatements work = views ? ViewStatements(name, sys) : PackageStatements(name, sys);
+        for (const auto& [logLine, sql] : work.steps) {
+            if (!logLine.empty())
+                AppendLog(logLine);
+            if (stmt.execute(sql) != 0) {
+                installer::ShowPlain(stmt.getLastError(1));
+                return false;
+            }
+        }
+        StepProgress();
+        if (m_bAbort)
+            break;
+    }
+    file.reset();
+    if (m_bAbort)
+        return false;
+    AppendLog(views ? "SysViews created." : "SysPackages published.");
+    return true;
+}
