@@ -11,6 +11,7 @@ class COCISession;
 class COCIStmt;
 namespace tamrel {
 class CSingleObjectBuffer;
+struct TablespaceChoice;
 namespace installer {
 struct SingleObjectKind;
 }
@@ -72,6 +73,12 @@ protected:
     void SetProgressPosition(int position);
     void StepProgress();
     void ShowProgress(bool visible);
+
+    // The wizard's preparation (the command line's too): logs existing tablespaces and
+    // creates new ones on the DBA session, reporting a failure with phase, log and message.
+    bool PrepareTablespaceChoices(tamrel::TablespaceChoice& defaultChoice, tamrel::TablespaceChoice& temporaryChoice);
+    // One CREATE [TEMPORARY] TABLESPACE after the forms of its values are checked.
+    bool CreateTablespace(tamrel::TablespaceChoice& choice);
 
     // Shuts a held session down, destroys it and clears the pointer.
     static void ReleaseSession(COCISession*& session);

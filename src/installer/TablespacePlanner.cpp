@@ -1,0 +1,148 @@
+#include "installer/TablespacePlanner.h"
+
+#include "common/MessageService.h"
+#include "installer/DictionaryQuery.h"
+#include "installer/InstallerMessages.h"
+#include "installer/SqlNames.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+
+namespace tamrel {
+
+bool CTablespacePlanner::FillTablespaceList(bool temporary) {
+    std::vector<std::string> listed;
+    std::set<std::string> excluded;
+    bool ok = RunDictionaryQuery(m_pSession, "SELECT tablespace_name, contents FROM sys.dba_tablespaces ",
+                                 [&](const QueryRow& row) {
+                                     std::string name = row.empty() ? std::string() : row[0];
+                                     std::string contents = row.size() > 1 ? row[1] : std::string();
+                                     bool offered = name != "SYSTEM" && name != "RBS" &&
+                                                    (temporary || (name != "TEMP" && contents == "PERMANENT"));
+                                     if (offered)
+                                         listed.push_back(name);
+                                     else
+                                         excluded.insert(name);
+                                     return true;
+                                 });
+    std::sort(listed.begin(), listed.end());
+    m_listed = std::move(listed);
+    m_excluded = std::move(excluded);
+    return ok;
+}
+
+bool CTablespacePlanner::IsListedTablespace(const std::string& name) const {
+    return std::any_of(m_listed.begin(), m_listed.end(),
+                       [&name](const std::string& entry) { return installer::EqualsNoCase(entry, name); });
+}
+
+std::string CTablespacePlanner::GetFirstDatafile(const std::string& name) {
+    return QueryFirstValue(m_pSession,
+                           "SELECT file_name FROM sys.dba_data_files where tablespace_name = :ts and rownum = 1 ",
+                           ":ts", name);
+}
+
+std::string CTablespacePlanner::GetOwnerDefaultTablespace() {
+    return QueryFirstValue(m_pSession, "SELECT default_tablespace FROM sys.dba_users where username = 'TAMREL'");
+}
+
+std::string CTablespacePlanner::SuggestTemporaryTablespace() {
+    bool hadRow = false;
+    std::string answer;
+    bool ok = RunDictionaryQuery(m_pSession, "SELECT temporary_tablespace FROM sys.dba_users where username = 'TAMREL'",
+                                 [&](const QueryRow& row) {
+                                     hadRow = true;
+                                     answer = row.empty() ? std::string() : row[0];
+                                     return false;
+                                 });
+    if (!ok || hadRow)
+        return answer;
+    return QueryFirstValue(
+        m_pSession,
+        "SELECT tablespace_name FROM sys.dba_tablespaces where tablespace_name = 'TEMP' union all SELECT "
+        "tablespace_name FROM sys.dba_tablespaces where tablespace_name = 'TEMPORARY' union all SELECT "
+        "tablespace_name FROM sys.dba_tablespaces where tablespace_name = 'TMP' union all SELECT tablespace_name "
+        "FROM sys.dba_tablespaces where tablespace_name like '%TEMP%' union all SELECT tablespace_name FROM "
+        "sys.dba_tablespaces where tablespace_name like '%TMP%' ");
+}
+
+std::string CTablespacePlanner::ProposeTablespace(bool temporary) {
+    std::string name = temporary ? SuggestTemporaryTablespace() : GetOwnerDefaultTablespace();
+    return name.empty() ? "TOOLS" : name;
+}
+
+bool CTablespacePlanner::IsDatafileInDatabase(const std::string& path, bool& inDatabase) {
+    bool hadRow = false;
+    bool ok = RunDictionaryQuery(
+        m_pSession, "SELECT count(1) FROM sys.dba_data_files where file_name = :file_name",
+        [&](const QueryRow& row) {
+            hadRow = true;
+            inDatabase = row.empty() || row[0] != "0";
+            return false;
+        },
+        ":file_name", path);
+    if (ok && !hadRow)
+        installer::ShowPlain("The data file query returned no row.");
+    return ok && hadRow;
+}
+
+bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
+    choice.datafile = installer::Trim(choice.datafile);
+    if (!IsSimpleSqlName(choice.name)) {
+        installer::ShowPlain("Tablespace name '" + choice.name +
+                             "' is not a simple SQL name (a letter followed by letters, digits, _, $ or #).");
+        return false;
+    }
+    bool existing = IsListedTablespace(choice.name);
+    if (!existing && !IsAbsoluteDatafilePath(choice.datafile))
+        return false;
+    choice.name = installer::ToUpper(choice.name);
+    if (m_excluded.count(choice.name)) {
+        installer::ShowPlain(FormatStr(21546, {choice.name}));
+        return false;
+    }
+    choice.existing = existing;
+    if (existing)
+        return true;
+    // The forms are checked before any value reaches the server.
+    std::string sql;
+    if (!BuildCreateTablespaceStatement(choice, 10, 0, sql))
+        return false;
+    bool inDatabase = false;
+    if (!IsDatafileInDatabase(choice.datafile, inDatabase))
+        return false;
+    if (inDatabase) {
+        installer::ShowPlain(LoadStr(21547));
+        return false;
+    }
+    return true;
+}
+
+bool IsAbsoluteDatafilePath(const std::string& path) {
+    if (IsAbsoluteServerPath(path))
+        return true;
+    ShowMessageId(21548, MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+bool BuildCreateTablespaceStatement(const TablespaceChoice& choice, int major, int minor, std::string& sql) {
+    std::string refused;
+    if (!IsSimpleSqlName(choice.name))
+        refused = "Tablespace name '" + choice.name + "' is not a simple SQL name.";
+    else if (!IsQuotableDatafilePath(choice.datafile))
+        refused = "Datafile path '" + choice.datafile + "' must not be empty or contain quotes or control characters.";
+    else if (!IsTablespaceSize(choice.size))
+        refused = "Tablespace size '" + choice.size + "' must be a whole number, optionally followed by K, M, G or T.";
+    if (!refused.empty()) {
+        installer::ShowPlain(refused);
+        return false;
+    }
+    bool tempfiles = major > 8 || (major == 8 && minor >= 1);
+    if (choice.temporary && tempfiles)
+        sql = "CREATE TEMPORARY TABLESPACE " + choice.name + " TEMPFILE '" + choice.datafile + "' SIZE " + choice.size;
+    else
+        sql = "CREATE TABLESPACE " + choice.name + " DATAFILE '" + choice.datafile + "' SIZE " + choice.size;
+    return true;
+}
+
+} // namespace tamrel
