@@ -34,8 +34,13 @@ bool ReadStatement(std::FILE* file, std::string& statement) {
         }
         if (n >= 2 && line[0] == '-' && line[1] == '-')
             continue;
-        if (n == 1 && line[0] == '/')
+        if (n == 1 && line[0] == '/') {
+            // A "/" with nothing gathered (a doubled "/") is no end of the script: going
+            // on keeps the statements after it from being dropped silently.
+            if (statement.empty())
+                continue;
             break;
+        }
         statement.append(line, n);
         statement.push_back('\n');
     }

@@ -8,7 +8,8 @@
 //   starts "--@"     a marker: the whole line is a statement of its own (no LF after it);
 //                    lines gathered before it without a "/" line are dropped
 //   starts "--"      a comment, ignored
-//   exactly "/"      ends the current statement
+//   exactly "/"      ends the current statement (ignored when nothing is gathered, so a
+//                    doubled "/" does not end the whole script)
 //   anything else    appended to the statement, followed by one LF
 // End of file ends the last statement too. Only the very start of a line counts:
 // "  --" or "  /" is an ordinary statement line.
@@ -21,7 +22,7 @@ constexpr int kStatementLineBufferSize = 1024;
 
 // Reads the next statement from `file` (a definition file opened with OpenDefinitionFile)
 // into `statement`, which is emptied first. Returns true when `statement` is non-empty;
-// false at the end of the script.
+// false only at the end of the script (or on a read error).
 bool ReadStatement(std::FILE* file, std::string& statement);
 
 } // namespace tamrel
