@@ -26,7 +26,8 @@ const Command kCommands[] = {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: tamrel-config COMMAND [OPTIONS]\n\n"
                       "Prepares Oracle databases for Tamrel: installs or upgrades its catalog.\n\ncommands:\n");
-    for (const auto& c : kCommands) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    for (const auto& c : kCommands)
+        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
     std::fprintf(out, "\n  --version  print the version and the active database driver\n"
                       "  --help     this text; COMMAND --help for a command's options\n");
 }
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     }
     tamrel::cli::Args args(argv + 2, argv + argc);
     for (const auto& c : kCommands)
-        if (std::strcmp(name, c.name) == 0) return c.run(args);
+        if (std::strcmp(name, c.name) == 0)
+            return c.run(args);
     std::fprintf(stderr, "tamrel-config: unknown command '%s'\n\n", name);
     PrintUsage(stderr);
     return 2;

@@ -1,0 +1,65 @@
+#include "cli/CliInstaller.h"
+
+#include "cli/Console.h"
+#include "cli/RunOutput.h"
+
+namespace tamrel::cli {
+
+CCliInstaller::CCliInstaller(CRunOutput& output) : m_output(output), m_display(output) {
+    SetPhaseCtrl(&m_display);
+    SetProgressCtrl(&m_display);
+}
+
+CCliInstaller::~CCliInstaller() {
+    CConsole::Instance().ClearProgress();
+}
+
+void CCliInstaller::AppendLog(const std::string& text) {
+    m_output.Log(text);
+}
+
+void CCliInstaller::SetTablespaceChoices(const TablespaceChoice& defaultChoice,
+                                         const TablespaceChoice& temporaryChoice) {
+    m_defaultChoice = defaultChoice;
+    m_temporaryChoice = temporaryChoice;
+}
+
+bool CCliInstaller::PrepareTablespaces(COCISession*) {
+    if (m_defaultChoice && m_temporaryChoice)
+        return PrepareTablespaceChoices(*m_defaultChoice, *m_temporaryChoice);
+    AppendLog("Install on existing Tablespace " + m_strDefaultTablespace);
+    AppendLog("Install on existing Tablespace " + m_strTemporaryTablespace);
+    return true;
+}
+
+void CCliInstaller::CDisplay::SetPhaseText(const std::string& text) {
+    m_strPhase = text;
+    Render();
+}
+
+void CCliInstaller::CDisplay::SetRange(int high) {
+    m_nRange = high;
+    m_nPosition = 0;
+    Render();
+}
+
+void CCliInstaller::CDisplay::SetPosition(int position) {
+    m_nPosition = position;
+    Render();
+}
+
+void CCliInstaller::CDisplay::Step() {
+    ++m_nPosition;
+    Render();
+}
+
+void CCliInstaller::CDisplay::Show(bool visible) {
+    m_bVisible = visible;
+    Render();
+}
+
+void CCliInstaller::CDisplay::Render() {
+    m_output.Progress(m_strPhase, m_nPosition, m_bVisible ? m_nRange : 0);
+}
+
+} // namespace tamrel::cli

@@ -1,0 +1,52 @@
+#pragma once
+// The installer owner of the command line: log lines to the run's output, phase and
+// progress to the progress line, and the preparation step of install (create or use the
+// chosen tablespaces) or of batch (use the stored ones).
+#include "installer/CCatalogInstaller.h"
+#include "installer/TablespacePlanner.h"
+
+#include <optional>
+
+namespace tamrel::cli {
+
+class CRunOutput;
+
+class CCliInstaller : public CCatalogInstaller {
+public:
+    explicit CCliInstaller(CRunOutput& output);
+    ~CCliInstaller() override;
+
+    void AppendLog(const std::string& text) override;
+    void ClearLog() override {}
+    bool PrepareTablespaces(COCISession* session) override;
+
+    // With choices, the preparation creates the new ones (install); without, it only logs
+    // the stored tablespaces (batch).
+    void SetTablespaceChoices(const TablespaceChoice& defaultChoice, const TablespaceChoice& temporaryChoice);
+
+private:
+    class CDisplay : public IPhaseDisplay, public IProgressDisplay {
+    public:
+        explicit CDisplay(CRunOutput& output) : m_output(output) {}
+        void SetPhaseText(const std::string& text) override;
+        void SetRange(int high) override;
+        void SetPosition(int position) override;
+        void Step() override;
+        void Show(bool visible) override;
+
+    private:
+        void Render();
+        CRunOutput& m_output;
+        std::string m_strPhase;
+        int m_nRange = 0;
+        int m_nPosition = 0;
+        bool m_bVisible = false;
+    };
+
+    CRunOutput& m_output;
+    CDisplay m_display;
+    std::optional<TablespaceChoice> m_defaultChoice;
+    std::optional<TablespaceChoice> m_temporaryChoice;
+};
+
+} // namespace tamrel::cli

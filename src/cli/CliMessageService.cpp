@@ -1,0 +1,78 @@
+#include "cli/CliMessageService.h"
+
+#include "cli/Console.h"
+#include "cli/RunOutput.h"
+#include "res/StringTable.h"
+
+#include <mutex>
+
+namespace tamrel::cli {
+
+bool ParseScriptErrorPolicy(const std::string& text, ScriptErrorPolicy& policy) {
+    if (text == "ask")
+        policy = ScriptErrorPolicy::Ask;
+    else if (text == "skip")
+        policy = ScriptErrorPolicy::Skip;
+    else if (text == "stop")
+        policy = ScriptErrorPolicy::Stop;
+    else
+        return false;
+    return true;
+}
+
+std::string TerminalText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+namespace {
+bool IsScriptErrorQuestion(const Message& message) {
+    const std::string tail = LoadStr(21574);
+    return message.buttons == MsgButtons::YesNo && message.text.size() >= tail.size() &&
+           message.text.compare(message.text.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+MsgAnswer CCliMessageService::Show(const Message& message) {
+    if (IsScriptErrorQuestion(message))
+        return AnswerScriptError(message.text);
+    const char* label = IconLabel(message.icon);
+    // Database errors come in boxes without icon; they are errors all the same.
+    std::string prefix = *label ? std::string(label) + ": " : std::string("error: ");
+    m_output.Note(prefix + TerminalText(message.text));
+    return message.defaultAnswer;
+}
+
+MsgAnswer CCliMessageService::AnswerScriptError(const std::string& text) {
+    std::string shown = TerminalText(text);
+    ScriptErrorPolicy policy = m_policy;
+    if (policy == ScriptErrorPolicy::Ask && !CConsole::Instance().Interactive())
+        policy = ScriptErrorPolicy::Stop;
+    if (policy == ScriptErrorPolicy::Ask) {
+        std::lock_guard lock(CConsole::Instance().QuestionMutex());
+        m_output.Note("question: " + shown);
+        bool yes = false;
+        if (!AskTerminalYesNo("[" + m_output.Service() + "] continue with the next script?", yes))
+            yes = false;
+        m_output.Note(yes ? "answer: yes, the rest of this script is skipped" : "answer: no, the installation stops");
+        return yes ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+    m_output.Note("error: " + shown);
+    m_output.Note(policy == ScriptErrorPolicy::Skip ? "answer: yes (--on-script-error skip), the rest of this "
+                                                      "script is skipped"
+                                                    : "answer: no (--on-script-error stop), the installation stops");
+    return policy == ScriptErrorPolicy::Skip ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+} // namespace tamrel::cli

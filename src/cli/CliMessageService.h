@@ -1,0 +1,33 @@
+#pragma once
+// The message service of one installation run by the command line: messages are printed
+// with their icon's meaning, the table scripts' Yes/No question is answered by the
+// --on-script-error policy, every other question gets its default answer.
+#include "common/MessageService.h"
+
+#include <string>
+
+namespace tamrel::cli {
+
+class CRunOutput;
+
+enum class ScriptErrorPolicy { Ask, Skip, Stop };
+
+// "ask", "skip" or "stop"; false for anything else.
+bool ParseScriptErrorPolicy(const std::string& text, ScriptErrorPolicy& policy);
+
+class CCliMessageService : public IMessageService {
+public:
+    CCliMessageService(CRunOutput& output, ScriptErrorPolicy policy) : m_output(output), m_policy(policy) {}
+    MsgAnswer Show(const Message& message) override;
+
+private:
+    MsgAnswer AnswerScriptError(const std::string& text);
+
+    CRunOutput& m_output;
+    ScriptErrorPolicy m_policy;
+};
+
+// Message text as lines for a terminal: CR LF and lone CR become LF.
+std::string TerminalText(const std::string& text);
+
+} // namespace tamrel::cli

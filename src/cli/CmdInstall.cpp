@@ -1,0 +1,223 @@
+// tamrel-config install: the installation wizard's job for one database, without a window.
+#include "cli/CliInstaller.h"
+#include "cli/CliMessageService.h"
+#include "cli/CliOptions.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/DbaConnection.h"
+#include "cli/DbaPassword.h"
+#include "cli/Interrupt.h"
+#include "cli/RunOutput.h"
+#include "cli/RunSummary.h"
+#include "config/ConfigList.h"
+#include "installer/ConnectionCheck.h"
+#include "installer/InstallerMessages.h"
+#include "installer/SqlNames.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tamrel::cli {
+namespace {
+
+const char* const kHelp =
+    "usage: tamrel-config install --service S [--user U] [--mode default|sysdba]\n"
+    "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
+    "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
+    "         [--yes] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR] [--json]\n\n"
+    "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
+    "on success saves the database in the list file.\n\n"
+    "  --service S                  net service name; (LOCAL) for the local default database\n"
+    "  --user U                     administrator account (default SYS)\n"
+    "  --mode M                     default or sysdba (default: default)\n"
+    "  --default-tablespace T       default tablespace of user TAMREL; an existing permanent\n"
+    "                               tablespace, or a new one with --default-datafile and\n"
+    "                               --default-size (created before the catalog)\n"
+    "  --temporary-tablespace T     temporary tablespace, likewise with --temporary-datafile\n"
+    "                               and --temporary-size\n"
+    "  datafile PATH                absolute path on the server: C:\\... or /...\n"
+    "  size SIZE                    a whole number, optionally followed by K, M, G or T\n"
+    "  --yes                        upgrade an existing catalog without asking\n"
+    "  --password-file F            read the password from the first line of F\n"
+    "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
+    "                               stop otherwise), skip the rest of that script, or stop\n"
+    "  --log-dir DIR                also write the log to DIR/SERVICE.log\n"
+    "  --json                       the summary as JSON on stdout (log lines go to stderr)\n\n"
+    "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
+    "exit codes: 0 installed, 1 failed or upgrade declined, 2 usage error or refused input\n";
+
+const std::vector<OptionSpec> kSpecs = {{"service", true},
+                                        {"user", true},
+                                        {"mode", true},
+                                        {"default-tablespace", true},
+                                        {"default-datafile", true},
+                                        {"default-size", true},
+                                        {"temporary-tablespace", true},
+                                        {"temporary-datafile", true},
+                                        {"temporary-size", true},
+                                        {"yes", false},
+                                        {"password-file", true},
+                                        {"on-script-error", true},
+                                        {"log-dir", true},
+                                        {"json", false}};
+
+struct InstallRequest {
+    ConfigValues values;
+    TablespaceChoice defaultChoice;
+    TablespaceChoice temporaryChoice;
+    ScriptErrorPolicy policy = ScriptErrorPolicy::Ask;
+    bool yes = false;
+};
+
+// The forms that need no database: refused before anything is connected.
+int CheckTablespaceOptions(const COptions& options, const char* kind, TablespaceChoice& choice) {
+    std::string prefix = std::string("--") + kind + "-";
+    choice.name = options.Value(prefix.substr(2) + "tablespace");
+    choice.datafile = options.Value(prefix.substr(2) + "datafile");
+    choice.size = options.Value(prefix.substr(2) + "size");
+    if (choice.name.empty())
+        return UsageError("install", prefix + "tablespace is required");
+    if (!IsSimpleSqlName(choice.name))
+        return UsageError("install", prefix + "tablespace '" + choice.name +
+                                         "' is not a simple SQL name (a letter, then letters, digits, _, $ or #)");
+    bool datafile = options.Has(prefix.substr(2) + "datafile"), size = options.Has(prefix.substr(2) + "size");
+    if (datafile != size)
+        return UsageError("install", prefix + "datafile and " + prefix + "size go together");
+    if (datafile && (!IsAbsoluteServerPath(choice.datafile) || !IsQuotableDatafilePath(choice.datafile)))
+        return UsageError("install", prefix + "datafile must be an absolute path (C:\\... or /...) without quotes");
+    if (size && !IsTablespaceSize(choice.size))
+        return UsageError("install", prefix + "size must be a whole number, optionally followed by K, M, G or T");
+    return kExitSuccess;
+}
+
+int ParseRequest(const COptions& options, InstallRequest& request) {
+    if (!options.Positional().empty())
+        return UsageError("install", "unexpected argument " + options.Positional()[0]);
+    if (!options.Has("service"))
+        return UsageError("install", "--service is required");
+    request.values.strServiceName = options.Value("service");
+    request.values.strUserName = options.Value("user", "SYS");
+    if (!ParseAuthMode(options.Value("mode", "default"), request.values.nAuthMode))
+        return UsageError("install", "--mode takes default or sysdba");
+    if (!ParseScriptErrorPolicy(options.Value("on-script-error", "ask"), request.policy))
+        return UsageError("install", "--on-script-error takes ask, skip or stop");
+    request.temporaryChoice.temporary = true;
+    if (int rc = CheckTablespaceOptions(options, "default", request.defaultChoice))
+        return rc;
+    if (int rc = CheckTablespaceOptions(options, "temporary", request.temporaryChoice))
+        return rc;
+    request.values.strDefaultTablespace = installer::ToUpper(request.defaultChoice.name);
+    request.values.strTemporaryTablespace = installer::ToUpper(request.temporaryChoice.name);
+    request.yes = options.Has("yes");
+    // Values too long for the list file are refused before anything is installed.
+    ConfigEntry entry{};
+    if (!MakeConfigEntry(request.values, entry))
+        return kExitUsage;
+    return kExitSuccess;
+}
+
+// The upgrade question of the connection page: --yes, a terminal, or no.
+bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes) {
+    if (!engine.CatalogOwnerExists())
+        return true;
+    std::string version;
+    bool read = InstalledCatalogVersion(engine.m_pDbaSession, version);
+    std::string question = TerminalText(UpgradeQuestionText(read, version));
+    if (yes) {
+        output.Note("question: " + question);
+        output.Note("answer: yes (--yes)");
+        return true;
+    }
+    if (CConsole::Instance().Interactive()) {
+        bool answer = false;
+        output.Note("question: " + question);
+        return AskTerminalYesNo("Upgrade?", answer) && answer;
+    }
+    output.Note("question: " + question);
+    output.Note("answer: no (not on a terminal; give --yes to upgrade)");
+    return false;
+}
+
+// The tablespace page's checks on the connected database; false after the message.
+bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const char* kind) {
+    CTablespacePlanner planner(session);
+    if (!planner.FillTablespaceList(choice.temporary))
+        return false;
+    if (!planner.IsListedTablespace(choice.name) && choice.datafile.empty()) {
+        ShowMessage("Tablespace '" + choice.name + "' cannot be used as the " + kind +
+                        " tablespace: it does not exist, or it is not offered for it. Give --" + kind +
+                        "-datafile and --" + kind + "-size to create it.",
+                    MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    return planner.ValidateChoice(choice);
+}
+
+int RunInstall(InstallRequest& request, CRunOutput& output) {
+    CCliInstaller engine(output);
+    CAbortRegistration abortRegistration(engine.m_bAbort);
+    const ConfigValues& v = request.values;
+    if (!ConnectDba(engine, v.strUserName, v.strPassword, v.strServiceName, v.nAuthMode))
+        return kExitFailed;
+    if (!ConfirmUpgrade(engine, output, request.yes))
+        return kExitFailed;
+    if (!ValidateTablespace(engine.m_pDbaSession, request.defaultChoice, "default") ||
+        !ValidateTablespace(engine.m_pDbaSession, request.temporaryChoice, "temporary"))
+        return kExitUsage;
+    engine.SetTablespaceChoices(request.defaultChoice, request.temporaryChoice);
+    engine.m_strDefaultTablespace = request.defaultChoice.name;
+    engine.m_strTemporaryTablespace = request.temporaryChoice.name;
+    engine.m_strServiceName = v.strServiceName;
+    engine.m_bAbort = Interrupted();
+    engine.m_bSucceeded = false;
+    engine.m_bRunning = true;
+    bool installed = engine.Install();
+    engine.m_bRunning = false;
+    if (engine.m_bSucceeded)
+        output.Log(LoadStr(21505));
+    if (!installed)
+        return kExitFailed;
+    ConfigEntry entry{};
+    if (MakeConfigEntry(request.values, entry))
+        SaveConfigEntry(entry); // the save reports its own failure
+    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    return kExitSuccess;
+}
+
+} // namespace
+
+int CmdInstall(const Args& args) {
+    COptions options;
+    if (!options.Parse("install", args, kSpecs))
+        return kExitUsage;
+    if (options.WantsHelp())
+        return std::printf("%s", kHelp), kExitSuccess;
+    InstallRequest request;
+    if (int rc = ParseRequest(options, request))
+        return rc;
+    if (!ObtainDbaPassword("install", options.Value("password-file"), request.values.strPassword))
+        return kExitUsage;
+    if (request.values.strPassword.empty())
+        return UsageError("install", LoadStr(21508));
+    ConfigEntry entry{};
+    if (!MakeConfigEntry(request.values, entry))
+        return kExitUsage;
+
+    bool json = options.Has("json");
+    CConsole::Instance().SetJsonMode(json);
+    CRunOutput output(request.values.strServiceName, false, options.Value("log-dir"));
+    if (!output.LogOpened())
+        return UsageError("install", output.LogError());
+    output.AddSecret(request.values.strPassword);
+    CCliMessageService messages(output, request.policy);
+    CScopedThreadMessageService scope(&messages);
+    InstallInterruptHandler();
+    int rc = RunInstall(request, output);
+    if (rc == kExitUsage)
+        return rc;
+    PrintSummary({{request.values.strServiceName, rc == kExitSuccess, {}}}, json);
+    return rc;
+}
+
+} // namespace tamrel::cli

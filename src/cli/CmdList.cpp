@@ -1,0 +1,72 @@
+// tamrel-config list: the configured databases in file order, never the password.
+#include "cli/CliOptions.h"
+#include "cli/Commands.h"
+#include "cli/RunSummary.h"
+#include "common/HomeDirectory.h"
+#include "config/ConfigList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tamrel::cli {
+namespace {
+
+const char* const kHelp = "usage: tamrel-config list [--json]\n\n"
+                          "Shows the configured databases of the list file in file order: service, user,\n"
+                          "authentication mode and tablespaces (never the password).\n\n"
+                          "  --json   one JSON array for scripts\n\n"
+                          "exit codes: 0 listed, 2 usage error, 3 no list file\n";
+
+void PrintJson(const std::vector<ConfigEntry>& entries) {
+    std::string out = "[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ConfigEntry& e = entries[i];
+        out += (i ? "," : "") + std::string("{\"service\":") + JsonString(ConfigFieldText(e.szServiceName)) +
+               ",\"user\":" + JsonString(ConfigFieldText(e.szUserName)) +
+               ",\"mode\":" + JsonString(AuthModeLabel(e.nAuthMode)) +
+               ",\"defaultTablespace\":" + JsonString(ConfigFieldText(e.szDefaultTablespace)) +
+               ",\"temporaryTablespace\":" + JsonString(ConfigFieldText(e.szTemporaryTablespace)) + "}";
+    }
+    std::printf("%s]\n", out.c_str());
+}
+
+void PrintTable(const std::vector<ConfigEntry>& entries) {
+    std::vector<std::vector<std::string>> rows = {{"SERVICE", "USER", "MODE", "DEFAULT", "TEMPORARY"}};
+    for (const ConfigEntry& e : entries)
+        rows.push_back({ConfigFieldText(e.szServiceName), ConfigFieldText(e.szUserName), AuthModeLabel(e.nAuthMode),
+                        ConfigFieldText(e.szDefaultTablespace), ConfigFieldText(e.szTemporaryTablespace)});
+    std::vector<size_t> widths(5, 0);
+    for (const auto& row : rows)
+        for (size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], row[c].size());
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c)
+            line += c + 1 < row.size() ? row[c] + std::string(widths[c] - row[c].size() + 2, ' ') : row[c];
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+} // namespace
+
+int CmdList(const Args& args) {
+    COptions options;
+    if (!options.Parse("list", args, {{"json", false}}))
+        return kExitUsage;
+    if (options.WantsHelp())
+        return std::printf("%s", kHelp), kExitSuccess;
+    if (!options.Positional().empty())
+        return UsageError("list", "unexpected argument " + options.Positional()[0]);
+    if (!ListFileExists()) {
+        std::fprintf(stderr, "tamrel-config list: no list file %s\n", HomePath(kConfigListFileName).c_str());
+        return kExitNothingDone;
+    }
+    std::vector<ConfigEntry> entries = ReadConfigList();
+    if (options.Has("json"))
+        PrintJson(entries);
+    else
+        PrintTable(entries);
+    return kExitSuccess;
+}
+
+} // namespace tamrel::cli

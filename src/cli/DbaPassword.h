@@ -1,0 +1,14 @@
+#pragma once
+// The DBA password of install and info: never from the command line itself, so that it
+// does not show in the process list or the shell history.
+#include <string>
+
+namespace tamrel::cli {
+
+inline constexpr const char* kDbaPasswordVariable = "TAMREL_DBA_PASSWORD";
+
+// In this order: --password-file F (its first line), TAMREL_DBA_PASSWORD, a prompt without
+// echo when stdin is a terminal. False after printing why there is none (usage error).
+bool ObtainDbaPassword(const char* command, const std::string& passwordFile, std::string& password);
+
+} // namespace tamrel::cli
