@@ -1,0 +1,359 @@
+// Structural rules of the shipped catalog that an installation depends on: what would
+// make a first installation fail on a release, or a second one stop with a question.
+#include "CatalogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace tamrel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class EKind { Marker, CreateTable, CreateIndex, DropTable, Grant, Insert, Comment, Other };
+
+struct CStatement {
+    EKind kind = EKind::Other;
+    std::string name;  // table, index or commented object
+    std::string table; // the table an index, grant, insert or comment is about
+};
+
+CStatement Classify(const std::string& text) {
+    if (text.rfind("--@", 0) == 0)
+        return {EKind::Marker, "", ""};
+    const std::vector<std::string> w = SqlWords(text);
+    auto at = [&w](std::size_t i) { return i < w.size() ? w[i] : std::string(); };
+    if (at(0) == "CREATE" && at(1) == "TABLE")
+        return {EKind::CreateTable, at(2), at(2)};
+    std::size_t unique = at(1) == "UNIQUE" ? 1 : 0;
+    if (at(0) == "CREATE" && at(1 + unique) == "INDEX" && at(3 + unique) == "ON")
+        return {EKind::CreateIndex, at(2 + unique), at(4 + unique)};
+    if (at(0) == "DROP" && at(1) == "TABLE")
+        return {EKind::DropTable, at(2), at(2)};
+    if (at(0) == "INSERT" && at(1) == "INTO")
+        return {EKind::Insert, at(2), at(2)};
+    if (at(0) == "COMMENT" && at(1) == "ON" && (at(2) == "TABLE" || at(2) == "COLUMN"))
+        return {EKind::Comment, at(3), at(3).substr(0, at(3).find('.'))};
+    if (at(0) == "GRANT") {
+        auto on = std::find(w.begin(), w.end(), "ON");
+        if (on != w.end() && on + 1 != w.end())
+            return {EKind::Grant, *(on + 1), *(on + 1)};
+    }
+    return {};
+}
+
+// Tables whose CREATE the installer lets fail with ORA-00955: they are kept across
+// installations, with their rows.
+bool IsKeptTable(const std::string& table) {
+    return table.rfind("TAMREL_OPTION", 0) == 0;
+}
+
+std::vector<std::string> SourceLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string TrimmedRight(std::string line) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    return line;
+}
+
+// Names of the objects a label's installation creates in the owner's schema.
+std::set<std::string> CatalogTables(const CLabelCatalog& catalog) {
+    std::set<std::string> tables;
+    for (const CScript& script : catalog.scripts)
+        for (const std::string& text : script.statements)
+            if (Classify(text).kind == EKind::CreateTable)
+                tables.insert(Classify(text).name);
+    return tables;
+}
+
+std::string ObjectName(const std::string& fileName) {
+    return Upper(fileName.substr(0, fileName.find('.')));
+}
+
+// "CREATE OR REPLACE <kind words> <name>": the kind ("VIEW", "PACKAGE BODY", ...) and name.
+std::pair<std::string, std::string> CreatedObject(const std::string& text) {
+    std::vector<std::string> w = SqlWords(text);
+    if (w.size() < 5 || w[0] != "CREATE" || w[1] != "OR" || w[2] != "REPLACE")
+        return {};
+    if (w[3] == "PACKAGE" && w[4] == "BODY")
+        return {"PACKAGE BODY", w.size() > 5 ? w[5] : ""};
+    return {w[3], w[4]};
+}
+
+class CatalogLabelTest : public ::testing::TestWithParam<CReleaseLabel> {
+protected:
+    void SetUp() override { m_catalog = LoadLabelCatalog(GetParam().label); }
+    CLabelCatalog m_catalog;
+};
+
+std::string LabelName(const ::testing::TestParamInfo<CReleaseLabel>& info) {
+    return "label_" + info.param.label;
+}
+
+} // namespace
+
+TEST(CatalogLayout, ConfigHoldsExactlyTheScrambledSources) {
+    std::set<fs::path> sources, built;
+    for (const auto& entry : fs::recursive_directory_iterator(CatalogSourceDir()))
+        if (entry.is_regular_file() && entry.path().extension() == ".od")
+            sources.insert(fs::relative(entry.path(), CatalogSourceDir()));
+    for (const auto& entry : fs::recursive_directory_iterator(CatalogConfigDir()))
+        if (entry.is_regular_file())
+            built.insert(fs::relative(entry.path(), CatalogConfigDir()));
+    EXPECT_EQ(sources, built) << "rebuild the catalog target";
+    ASSERT_TRUE(sources.count("mr.od"));
+    for (const CReleaseLabel& l : CatalogLabels()) {
+        EXPECT_TRUE(sources.count(fs::path("View") / ("sysview." + l.label + ".od"))) << l.label;
+        EXPECT_TRUE(sources.count(fs::path("PLSQL") / ("SysPackage." + l.label + ".od"))) << l.label;
+    }
+}
+
+TEST(CatalogNameLists, LinesAreBareNamesThatStayNamesWithTheirPrefix) {
+    // sysview names get a "T" in front, so they must leave room for it; no list may
+    // indent a name (the view and package steps keep leading blanks).
+    struct {
+        fs::path file;
+        std::size_t maxLength;
+    } const lists[] = {{"mr.od", 30},
+                       {"View/sysview.7.od", 29},
+                       {"View/sysview.8.od", 29},
+                       {"View/sysview.8i.od", 29},
+                       {"View/sysview.9i.od", 29},
+                       {"View/sysview.10g.od", 29},
+                       {"PLSQL/SysPackage.7.od", 30},
+                       {"PLSQL/SysPackage.8.od", 30},
+                       {"PLSQL/SysPackage.8i.od", 30},
+                       {"PLSQL/SysPackage.9i.od", 30},
+                       {"PLSQL/SysPackage.10g.od", 30}};
+    for (const auto& list : lists) {
+        for (const std::string& line : SourceLines(CatalogSourceDir() / list.file))
+            EXPECT_TRUE(line.empty() || !std::isspace(static_cast<unsigned char>(line[0])))
+                << list.file << ": indented line '" << line << "'";
+        std::vector<std::string> names = ReadNameList(CatalogConfigDir() / list.file, false);
+        EXPECT_FALSE(names.empty()) << list.file;
+        std::set<std::string> seen;
+        for (const std::string& name : names) {
+            EXPECT_TRUE(IsSqlName(name) && name.size() <= list.maxLength) << list.file << ": " << name;
+            EXPECT_TRUE(seen.insert(name).second) << list.file << ": duplicate " << name;
+        }
+    }
+}
+
+TEST(CatalogNameLists, MonitoringRoleNamesExistOnEveryRelease) {
+    const auto objects = ReleaseObjects();
+    for (const std::string& name : ReadNameList(CatalogConfigDir() / "mr.od", true)) {
+        auto found = objects.find(name);
+        ASSERT_NE(found, objects.end()) << name << " is not a known SYS object";
+        EXPECT_TRUE(ReleaseNotLater(found->second, "7.3")) << name << " needs release " << found->second;
+    }
+}
+
+TEST_P(CatalogLabelTest, SysListsNameOnlyObjectsOfTheOldestServer) {
+    const auto objects = ReleaseObjects();
+    for (const auto* list : {&m_catalog.sysViews, &m_catalog.sysPackages})
+        for (const std::string& name : *list) {
+            auto found = objects.find(name);
+            ASSERT_NE(found, objects.end()) << name << " is not a known SYS object";
+            EXPECT_TRUE(ReleaseNotLater(found->second, GetParam().oldest))
+                << name << " needs release " << found->second << ", label " << GetParam().label << " starts at "
+                << GetParam().oldest;
+        }
+}
+
+TEST_P(CatalogLabelTest, ScriptsCloseEveryStatementBeforeAMarker) {
+    // The reader drops lines gathered before a marker, so a missing "/" loses a statement.
+    for (const CScript& script : m_catalog.scripts) {
+        bool open = false;
+        int number = 0;
+        for (std::string line : SourceLines(script.source)) {
+            ++number;
+            line = TrimmedRight(line);
+            if (line.rfind("--@", 0) == 0) {
+                EXPECT_FALSE(open) << script.source << ":" << number << ": marker drops an unclosed statement";
+            }
+            if (line.empty() || line.rfind("--", 0) == 0)
+                continue;
+            open = line != "/";
+        }
+    }
+}
+
+TEST_P(CatalogLabelTest, ScriptStatementsAreSingleKnownStatements) {
+    for (const CScript& script : m_catalog.scripts)
+        for (const std::string& text : script.statements) {
+            CStatement statement = Classify(text);
+            EXPECT_NE(statement.kind, EKind::Other) << script.fileName << ": " << text;
+            if (statement.kind != EKind::Marker) {
+                EXPECT_TRUE(IsSqlName(statement.table)) << script.fileName << ": " << text;
+            }
+            // A second statement keyword at the start of a later line means a missing "/".
+            std::size_t next = text.find('\n');
+            for (; next != std::string::npos && next + 1 < text.size(); next = text.find('\n', next + 1)) {
+                std::string word = Upper(text.substr(next + 1, text.find_first_of(" \n", next + 1) - next - 1));
+                EXPECT_TRUE(word != "CREATE" && word != "DROP" && word != "GRANT" && word != "INSERT" &&
+                            word != "COMMENT")
+                    << script.fileName << ": two statements run together:\n"
+                    << text;
+            }
+        }
+}
+
+TEST_P(CatalogLabelTest, DropAndGrantStatementsMatchTheInstallerRules) {
+    // DROP TABLE: 942 is passed over only for "DROP TABLE " at the very start, and on 10g
+    // every statement containing "drop table" gets " purge" appended. GRANT: repeated for
+    // the monitoring role only when " TO " stands on the same line.
+    for (const CScript& script : m_catalog.scripts)
+        for (const std::string& text : script.statements) {
+            CStatement statement = Classify(text);
+            std::string upper = Upper(text);
+            while (!upper.empty() && upper.back() == '\n')
+                upper.pop_back();
+            if (statement.kind == EKind::DropTable) {
+                EXPECT_EQ(upper, "DROP TABLE " + statement.name) << script.fileName;
+            } else {
+                EXPECT_EQ(upper.find("DROP TABLE"), std::string::npos) << script.fileName << ": " << text;
+            }
+            if (statement.kind == EKind::Grant) {
+                EXPECT_EQ(upper.find('\n'), std::string::npos) << script.fileName << ": " << text;
+                EXPECT_NE(upper.find(" TO "), std::string::npos) << script.fileName << ": " << text;
+            }
+        }
+}
+
+TEST_P(CatalogLabelTest, SecondInstallationPassesEveryStatement) {
+    // Only two failures pass silently: DROP TABLE of a missing table and CREATE TABLE of a
+    // kept tamrel_option table. Anything else that fails on a filled schema asks.
+    const std::set<std::string> tables = CatalogTables(m_catalog);
+    std::set<std::string> created;
+    for (const CScript& script : m_catalog.scripts) {
+        std::set<std::string> dropped;
+        std::set<std::string> createdHere;
+        for (const std::string& text : script.statements) {
+            CStatement s = Classify(text);
+            const std::string where = script.fileName + ": " + text;
+            // A sequence cannot be dropped first, so its CREATE would fail on every later run.
+            EXPECT_EQ(Upper(text).find("CREATE SEQUENCE"), std::string::npos) << where;
+            switch (s.kind) {
+            case EKind::CreateTable:
+                EXPECT_TRUE(created.insert(s.name).second) << "created twice: " << where;
+                createdHere.insert(s.name);
+                if (IsKeptTable(s.name)) {
+                    EXPECT_EQ(Upper(text.substr(0, 26)), "CREATE TABLE TAMREL_OPTION") << where;
+                } else {
+                    EXPECT_TRUE(dropped.count(s.name)) << "no DROP TABLE before: " << where;
+                }
+                break;
+            case EKind::DropTable:
+                EXPECT_FALSE(IsKeptTable(s.name) && tables.count(s.name)) << "drops a kept table: " << where;
+                EXPECT_FALSE(created.count(s.name)) << "drops a table made earlier: " << where;
+                dropped.insert(s.name);
+                break;
+            case EKind::CreateIndex:
+            case EKind::Insert:
+                EXPECT_TRUE(createdHere.count(s.table)) << "table not rebuilt in this script: " << where;
+                EXPECT_FALSE(IsKeptTable(s.table)) << "fails once the table is kept: " << where;
+                break;
+            case EKind::Grant:
+            case EKind::Comment:
+                EXPECT_TRUE(created.count(s.table)) << "table not created before: " << where;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    for (const CScript& script : m_catalog.scripts)
+        for (const std::string& line : SourceLines(script.source))
+            EXPECT_LT(line.size(), 1000u) << script.source;
+}
+
+TEST_P(CatalogLabelTest, ObjectFilesCreateTheObjectTheirNameGives) {
+    for (const auto* files : {&m_catalog.views, &m_catalog.units})
+        for (const CObjectFile& file : *files) {
+            auto [kind, name] = CreatedObject(file.text);
+            ASSERT_FALSE(kind.empty()) << file.fileName << ": not CREATE OR REPLACE";
+            EXPECT_EQ(name, ObjectName(file.fileName)) << file.fileName;
+            EXPECT_TRUE(IsSqlName(name)) << file.fileName;
+            const bool body = file.fileName.find(".BODY.") != std::string::npos;
+            EXPECT_EQ(body, kind == "PACKAGE BODY") << file.fileName;
+            if (files == &m_catalog.views) {
+                EXPECT_EQ(kind, "VIEW") << file.fileName;
+                EXPECT_EQ(file.fileName, name + "." + GetParam().label + ".od");
+            } else {
+                EXPECT_NE(kind, "VIEW") << file.fileName;
+                std::vector<std::string> words = SqlWords(file.text);
+                ASSERT_GE(words.size(), 2u);
+                EXPECT_EQ(words[words.size() - 2], "END") << file.fileName;
+                EXPECT_EQ(words.back(), name) << file.fileName;
+                EXPECT_EQ(file.text.back(), ';') << file.fileName;
+            }
+        }
+}
+
+TEST_P(CatalogLabelTest, PackageBodiesFollowTheirSpecifications) {
+    std::vector<std::string> order; // the installer's byte order
+    for (const CObjectFile& file : m_catalog.units)
+        order.push_back(file.fileName);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto [kind, name] = CreatedObject(m_catalog.units[i].text);
+        if (kind != "PACKAGE BODY")
+            continue;
+        auto spec = std::find(order.begin(), order.end(), name + "." + GetParam().label + ".od");
+        ASSERT_NE(spec, order.end()) << order[i] << " has no specification";
+        EXPECT_EQ(CreatedObject(m_catalog.units[spec - order.begin()].text).first, "PACKAGE");
+        EXPECT_LT(spec - order.begin(), static_cast<std::ptrdiff_t>(i)) << order[i];
+    }
+}
+
+TEST_P(CatalogLabelTest, ObjectsReferToWhatTheInstallationMadeBefore) {
+    // Views and units may read SYS objects only through the T views of this label's
+    // list, catalog tables of this label, views, and units installed before them.
+    std::set<std::string> sysViews(m_catalog.sysViews.begin(), m_catalog.sysViews.end());
+    const std::set<std::string> tables = CatalogTables(m_catalog);
+    std::set<std::string> views, earlierUnits;
+    for (const CObjectFile& file : m_catalog.views)
+        views.insert(ObjectName(file.fileName));
+    for (const auto* files : {&m_catalog.views, &m_catalog.units}) {
+        for (const CObjectFile& file : *files) {
+            const std::string self = ObjectName(file.fileName);
+            for (const std::string& word : SqlWords(file.text)) {
+                if (word.rfind("SYS.TV_", 0) == 0) {
+                    EXPECT_TRUE(sysViews.count(word.substr(5))) << file.fileName << ": " << word;
+                } else if (word.rfind("SYS.", 0) == 0) {
+                    ADD_FAILURE() << file.fileName << ": reads " << word << " directly";
+                } else if (word.rfind("TAMREL_", 0) == 0) {
+                    std::string object = word.substr(0, word.find('.'));
+                    bool known = tables.count(object) || object == self || earlierUnits.count(object) ||
+                                 (files == &m_catalog.units && views.count(object));
+                    EXPECT_TRUE(known) << file.fileName << ": " << object << " is not installed before it";
+                }
+            }
+            if (files == &m_catalog.units)
+                earlierUnits.insert(self);
+        }
+    }
+}
+
+TEST_P(CatalogLabelTest, NewerReleasesMeetTheCatalogSize) {
+    if (GetParam().label != "9i" && GetParam().label != "10g")
+        GTEST_SKIP() << "sizes are set for 9i and 10g";
+    std::size_t statements = 2 * m_catalog.sysViews.size() + m_catalog.sysPackages.size();
+    for (const CScript& script : m_catalog.scripts)
+        for (const std::string& text : script.statements)
+            statements += Classify(text).kind == EKind::Grant ? 2 : Classify(text).kind != EKind::Marker;
+    statements += 2 * (m_catalog.views.size() + m_catalog.units.size());
+    EXPECT_GE(CatalogTables(m_catalog).size(), 25u);
+    EXPECT_GE(m_catalog.views.size(), 20u);
+    EXPECT_GE(m_catalog.units.size(), 8u);
+    EXPECT_GE(statements, 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, CatalogLabelTest, ::testing::ValuesIn(CatalogLabels()), LabelName);
