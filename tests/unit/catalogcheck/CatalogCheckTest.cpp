@@ -342,18 +342,21 @@ TEST_P(CatalogLabelTest, ObjectsReferToWhatTheInstallationMadeBefore) {
     }
 }
 
-TEST_P(CatalogLabelTest, NewerReleasesMeetTheCatalogSize) {
-    if (GetParam().label != "9i" && GetParam().label != "10g")
-        GTEST_SKIP() << "sizes are set for 9i and 10g";
-    std::size_t statements = 2 * m_catalog.sysViews.size() + m_catalog.sysPackages.size();
-    for (const CScript& script : m_catalog.scripts)
-        for (const std::string& text : script.statements)
-            statements += Classify(text).kind == EKind::Grant ? 2 : Classify(text).kind != EKind::Marker;
-    statements += 2 * (m_catalog.views.size() + m_catalog.units.size());
-    EXPECT_GE(CatalogTables(m_catalog).size(), 25u);
-    EXPECT_GE(m_catalog.views.size(), 20u);
-    EXPECT_GE(m_catalog.units.size(), 8u);
-    EXPECT_GE(statements, 300u);
+TEST(CatalogSize, NineAndTenAreFullSizeCatalogs) {
+    for (const std::string label : {"9i", "10g"}) {
+        const CLabelCatalog catalog = LoadLabelCatalog(label);
+        // Statements an installation sends: a view and its grant per SYS view, a grant per
+        // package, every script statement (grants twice), a create and a grant per object.
+        std::size_t statements = 2 * catalog.sysViews.size() + catalog.sysPackages.size();
+        for (const CScript& script : catalog.scripts)
+            for (const std::string& text : script.statements)
+                statements += Classify(text).kind == EKind::Grant ? 2 : Classify(text).kind != EKind::Marker;
+        statements += 2 * (catalog.views.size() + catalog.units.size());
+        EXPECT_GE(CatalogTables(catalog).size(), 25u) << label;
+        EXPECT_GE(catalog.views.size(), 20u) << label;
+        EXPECT_GE(catalog.units.size(), 8u) << label;
+        EXPECT_GE(statements, 300u) << label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, CatalogLabelTest, ::testing::ValuesIn(CatalogLabels()), LabelName);
