@@ -1,0 +1,397 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR" sourcelanguage="en">
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Thread creation failed.</source>
+        <translation>스레드를 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Installation failed.</source>
+        <translation>설치에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>Select DEFAULT TABLESPACE to Install Catalog</source>
+        <translation>카탈로그를 설치할 DEFAULT TABLESPACE 선택</translation>
+    </message>
+    <message>
+        <source>Select TEMPORARY TABLESPACE for user Tamrel</source>
+        <translation>Tamrel 사용자의 TEMPORARY TABLESPACE 선택</translation>
+    </message>
+    <message>
+        <source>Finished Successfully.</source>
+        <translation>성공적으로 완료했습니다.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>마침</translation>
+    </message>
+    <message>
+        <source>Connecting ...</source>
+        <translation>연결하는 중 ...</translation>
+    </message>
+    <message>
+        <source>Input password.</source>
+        <translation>암호를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>Connection failure.</source>
+        <translation>연결하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Oracle version is too low.</source>
+        <translation>Oracle 버전이 너무 낮습니다.</translation>
+    </message>
+    <message>
+        <source>Tamrel Catalog is already configured for this database.
+
+Do you want to upgrade?</source>
+        <translation>이 데이터베이스에는 Tamrel 카탈로그가 이미 구성되어 있습니다.
+
+업그레이드하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Tamrel Catalog is already configured for this database with version %s.
+
+Do you want to upgrade or reconfigure?</source>
+        <translation>이 데이터베이스에는 Tamrel 카탈로그 버전 %s이(가) 이미 구성되어 있습니다.
+
+업그레이드 또는 재구성하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Host Name</source>
+        <translation>호스트 이름</translation>
+    </message>
+    <message>
+        <source>DB Name</source>
+        <translation>DB 이름</translation>
+    </message>
+    <message>
+        <source>Select DEFAULT tablespace for tamrel schema,</source>
+        <translation>tamrel 스키마의 DEFAULT 테이블스페이스를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Select TEMPORARY tablespace for tamrel schema,</source>
+        <translation>tamrel 스키마의 TEMPORARY 테이블스페이스를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>다음(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>이전(&amp;B)</translation>
+    </message>
+    <message>
+        <source>TNS Name</source>
+        <translation>TNS 이름</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Authentication Mode</source>
+        <translation>인증 모드</translation>
+    </message>
+    <message>
+        <source>Default Tablespace</source>
+        <translation>기본 테이블스페이스</translation>
+    </message>
+    <message>
+        <source>Temporary Tablespace</source>
+        <translation>임시 테이블스페이스</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>NOTE: If you are using Oracle 9i or higher server and you want to connect to the database as user 'SYS', usually you must select 'SYSDBA' from the field labeled 'Authentication Mode'.
+
+Usually, if O7_DICTIONARY_ACCESSABILITY=TRUE(typically, it was upgraded from version 8.X) in initSID.ora or spfileSID.ora file, use '&lt;DEFAULT&gt;', else use 'SYSDBA'.</source>
+        <translation>참고: Oracle 9i 이상 서버에 'SYS' 사용자로 연결하려면 보통 '인증 모드' 항목에서 'SYSDBA'를 선택해야 합니다.
+
+initSID.ora 또는 spfileSID.ora 파일에 O7_DICTIONARY_ACCESSABILITY=TRUE(보통 8.X 버전에서 업그레이드한 경우)이면 '&lt;DEFAULT&gt;'를, 그렇지 않으면 'SYSDBA'를 사용하십시오.</translation>
+    </message>
+    <message>
+        <source>To Install Tamrel for ORACLE DBA Edition, you must logon as user 'SYS'.</source>
+        <translation>ORACLE DBA Edition용 Tamrel을 설치하려면 'SYS' 사용자로 로그온해야 합니다.</translation>
+    </message>
+    <message>
+        <source>Enter Password and Service Name for target system.</source>
+        <translation>대상 시스템의 암호와 서비스 이름을 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>Tamrel Configuration Admin</source>
+        <translation>Tamrel 구성 관리자</translation>
+    </message>
+    <message>
+        <source>Do you want to delete configuration information for TNS Name  %s ?</source>
+        <translation>TNS 이름  %s 의 구성 정보를 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Failed to delete configuration information.</source>
+        <translation>구성 정보를 삭제하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>File open error.</source>
+        <translation>파일 열기 오류.</translation>
+    </message>
+    <message>
+        <source>Cannot connect to DBMS</source>
+        <translation>DBMS에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>
+Batch Configuration will upgrade tamrel catalogs on all checked server entries in 'Configuration List'.
+Continue?</source>
+        <translation>
+일괄 구성은 '구성 목록'에서 선택한 모든 서버 항목의 tamrel 카탈로그를 업그레이드합니다.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Failed to create thread.</source>
+        <translation>스레드를 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>처리 중...</translation>
+    </message>
+    <message>
+        <source>File creation error.</source>
+        <translation>파일 생성 오류.</translation>
+    </message>
+    <message>
+        <source>File write error.</source>
+        <translation>파일 쓰기 오류.</translation>
+    </message>
+    <message>
+        <source>Failed to create tablespace '%s'</source>
+        <translation>테이블스페이스 '%s'을(를) 만들지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Creating tablespace '%s'</source>
+        <translation>테이블스페이스 '%s' 만드는 중</translation>
+    </message>
+    <message>
+        <source>Cannot create object on tablespace '%s'</source>
+        <translation>테이블스페이스 '%s'에 개체를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Datafile is already member of database.</source>
+        <translation>데이터 파일이 이미 데이터베이스에 속해 있습니다.</translation>
+    </message>
+    <message>
+        <source>Specify absolute(full) path for datafile.</source>
+        <translation>데이터 파일의 절대(전체) 경로를 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>Connection is not established.</source>
+        <translation>연결이 설정되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Aborted by user</source>
+        <translation>사용자가 중단함</translation>
+    </message>
+    <message>
+        <source>Not exist 'tamrel_monitoring_role' role.</source>
+        <translation>'tamrel_monitoring_role' 역할이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Failed to create user.</source>
+        <translation>사용자를 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Creating 'TAMREL' user...</source>
+        <translation>'TAMREL' 사용자 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Failed to create system view.</source>
+        <translation>시스템 뷰를 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Failed to create system packages.</source>
+        <translation>시스템 패키지를 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot connect to DBMS as '%s' 
+
+</source>
+        <translation>'%s'(으)로 DBMS에 연결할 수 없습니다 
+
+</translation>
+    </message>
+    <message>
+        <source>Creating required tables...</source>
+        <translation>필요한 테이블 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Creating required views...</source>
+        <translation>필요한 뷰 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Creating required PL/SQL objects...</source>
+        <translation>필요한 PL/SQL 개체 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Creating version information...</source>
+        <translation>버전 정보 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Monitoring role definition file does not exist.</source>
+        <translation>모니터링 역할 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Updating role '%s'</source>
+        <translation>역할 '%s' 갱신 중</translation>
+    </message>
+    <message>
+        <source>Creating role '%s'</source>
+        <translation>역할 '%s' 만드는 중</translation>
+    </message>
+    <message>
+        <source>SysView definition file does not exist.</source>
+        <translation>SysView 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Creating sysviews...</source>
+        <translation>시스템 뷰 만드는 중...</translation>
+    </message>
+    <message>
+        <source>SysPackage definition file does not exist.</source>
+        <translation>SysPackage 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Publishing SysPackages</source>
+        <translation>시스템 패키지 공개 중</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory.</source>
+        <translation>메모리를 할당할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>TABLE definition file does not exist.</source>
+        <translation>TABLE 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open catalog file '%s'</source>
+        <translation>카탈로그 파일 '%s'을(를) 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error while creating TABLE '%s'</source>
+        <translation>TABLE '%s' 만드는 중 오류</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>실패함</translation>
+    </message>
+    <message>
+        <source>Continue installation?</source>
+        <translation>설치를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>VIEW definition file does not exist.</source>
+        <translation>VIEW 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot read to VIEW definition file.</source>
+        <translation>VIEW 정의 파일을 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Error while dropping TABLE '%s'</source>
+        <translation>TABLE '%s' 삭제 중 오류</translation>
+    </message>
+    <message>
+        <source>Cannot continue installation.</source>
+        <translation>설치를 계속할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Error while granting TABLE '%s' to PUBLIC</source>
+        <translation>TABLE '%s'을(를) PUBLIC에 권한 부여하는 중 오류</translation>
+    </message>
+    <message>
+        <source>Catalog version table is locked by another user.</source>
+        <translation>다른 사용자가 카탈로그 버전 테이블을 잠갔습니다.</translation>
+    </message>
+    <message>
+        <source>PL/SQL definition file does not exist.</source>
+        <translation>PL/SQL 정의 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot read to PL/SQL definition file.</source>
+        <translation>PL/SQL 정의 파일을 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Error while updating TABLE '%s'</source>
+        <translation>TABLE '%s' 갱신 중 오류</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog21103</name>
+    <message>
+        <source>Tamrel Configuration Admin</source>
+        <translation>Tamrel 구성 관리자</translation>
+    </message>
+    <message>
+        <source>Configuration List</source>
+        <translation>구성 목록</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>새로 만들기</translation>
+    </message>
+    <message>
+        <source>Reconfigure</source>
+        <translation>재구성</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>제거</translation>
+    </message>
+    <message>
+        <source>Batch Configuration</source>
+        <translation>일괄 구성</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>취소(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Configuration Process</source>
+        <translation>구성 진행</translation>
+    </message>
+    <message>
+        <source>Phase :</source>
+        <translation>단계 :</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>CConfigAdminDlg</name>
+    <message>
+        <source>A batch configuration is running. Press Cancel and wait until it has stopped before closing the window.</source>
+        <translation>일괄 구성이 실행 중입니다. 창을 닫기 전에 취소를 누르고 실행이 멈출 때까지 기다리십시오.</translation>
+    </message>
+    <message>
+        <source>A batch configuration is running. Entries cannot be removed until it has stopped.</source>
+        <translation>일괄 구성이 실행 중입니다. 실행이 멈출 때까지 항목을 제거할 수 없습니다.</translation>
+    </message>
+</context>
+</TS>
