@@ -1,38 +1,41 @@
-// Placeholder until the Oracle client driver lands: every connection fails clearly.
+// The Oracle client driver: sessions over the client library loaded at run time.
 #include "db/DbDriver.h"
+#include "db/oci/OciEnvironment.h"
+#include "db/oci/OciSession.h"
+
+#if __has_include("db/TnsNamesLocator.h")
+#include "db/TnsNamesLocator.h"
+#define TAMREL_HAVE_TNS_LOCATOR 1
+#endif
 
 namespace tamrel::db {
 namespace {
-class COciUnavailableSession : public ISession {
+
+class COciDriver : public IDriver {
 public:
-    int Connect(const ConnectParams&) override {
-        m_error = {0, "The Oracle client driver is not available in this build."};
-        return kStatusError;
+    explicit COciDriver(std::shared_ptr<oci::COciEnvironment> env) : m_pEnv(std::move(env)) {}
+    const char* Name() const override { return "oci"; }
+    // A session of a driver whose library did not load fails to connect with the reason.
+    std::unique_ptr<ISession> CreateSession() override { return std::make_unique<oci::COciSession>(m_pEnv); }
+    std::string TnsNamesFile() override {
+#ifdef TAMREL_HAVE_TNS_LOCATOR
+        return FindClientTnsNamesFile();
+#else
+        return {};
+#endif
     }
-    void Disconnect() override {}
-    bool IsConnected() const override { return false; }
-    int Execute(const std::string&) override { return kStatusError; }
-    int Commit() override { return kStatusError; }
-    std::unique_ptr<IStatement> CreateStatement() override { return nullptr; }
-    ServerVersion Version() const override { return {}; }
-    std::string User() const override { return {}; }
-    bool ObjectExists(const std::string&, const std::string&) override { return false; }
-    const DbError& LastError() const override { return m_error; }
 
 private:
-    DbError m_error;
+    std::shared_ptr<oci::COciEnvironment> m_pEnv;
 };
-class COciUnavailableDriver : public IDriver {
-public:
-    const char* Name() const override { return "oci"; }
-    std::unique_ptr<ISession> CreateSession() override { return std::make_unique<COciUnavailableSession>(); }
-    std::string TnsNamesFile() override { return {}; }
-};
+
 } // namespace
 
 std::unique_ptr<IDriver> CreateOciDriver(bool* loaded) {
-    if (loaded) *loaded = false;
-    return std::make_unique<COciUnavailableDriver>();
+    auto env = oci::COciEnvironment::Shared();
+    if (loaded)
+        *loaded = env->LibraryLoaded();
+    return std::make_unique<COciDriver>(std::move(env));
 }
 
 } // namespace tamrel::db
