@@ -12,8 +12,6 @@
 namespace tamrel::db::oci {
 namespace {
 
-const char* const kNotConnected = "ORA-03114: not connected to ORACLE";
-constexpr int kNotConnectedCode = 3114;
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -47,6 +45,12 @@ int COciSession::Abandon(int rc) {
         Fail(rc);
     ReleaseHandles();
     return kStatusError;
+}
+
+// Without a usable client every refusal repeats why, rather than "not connected".
+int COciSession::NotConnected() {
+    if (!m_pEnv->IsReady()) return Fail(0, m_pEnv->ErrorText());
+    return Fail(3114, "ORA-03114: not connected to ORACLE");
 }
 
 int COciSession::Fail(int code, const std::string& text) {
@@ -172,7 +176,7 @@ void COciSession::ReleaseHandles() {
 
 int COciSession::Execute(const std::string& sql) {
     if (!m_bConnected)
-        return Fail(kNotConnectedCode, kNotConnected);
+        return NotConnected();
     COciStatement statement(*this);
     int status = statement.ExecuteDirect(sql);
     m_error = statement.LastError();
@@ -181,7 +185,7 @@ int COciSession::Execute(const std::string& sql) {
 
 int COciSession::Commit() {
     if (!m_bConnected)
-        return Fail(kNotConnectedCode, kNotConnected);
+        return NotConnected();
     int rc = Api().TransCommit(m_pSvc, m_pErr, kOciDefault);
     if (rc == kOciSuccess)
         m_error = {};
@@ -194,7 +198,7 @@ int COciSession::Commit() {
 
 std::unique_ptr<IStatement> COciSession::CreateStatement() {
     if (!m_bConnected)
-        return Fail(kNotConnectedCode, kNotConnected), nullptr;
+        return NotConnected(), nullptr;
     auto statement = std::make_unique<COciStatement>(*this);
     m_statements.push_back(statement.get());
     return statement;
@@ -206,7 +210,7 @@ void COciSession::Forget(COciStatement* statement) {
 
 bool COciSession::ObjectExists(const std::string& owner, const std::string& name) {
     if (!m_bConnected)
-        return Fail(kNotConnectedCode, kNotConnected), false;
+        return NotConnected(), false;
     COciStatement query(*this);
     Row row;
     int status = query.Prepare("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OWNER = :o AND OBJECT_NAME = :n");

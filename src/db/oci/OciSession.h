@@ -40,6 +40,7 @@ public:
 private:
     int Fail(int rc);
     int Fail(int code, const std::string& text);
+    int NotConnected();
     // Releases what a failed connect built; reads the error of `rc` first.
     int Abandon(int rc = kOciSuccess);
     bool Alloc(void** handle, unsigned type);
