@@ -3,10 +3,9 @@
 #include "db/oci/OciEnvironment.h"
 #include "db/oci/OciSession.h"
 
-#if __has_include("db/TnsNamesLocator.h")
 #include "db/TnsNamesLocator.h"
-#define TAMREL_HAVE_TNS_LOCATOR 1
-#endif
+
+#include <filesystem>
 
 namespace tamrel::db {
 namespace {
@@ -17,12 +16,11 @@ public:
     const char* Name() const override { return "oci"; }
     // A session of a driver whose library did not load fails to connect with the reason.
     std::unique_ptr<ISession> CreateSession() override { return std::make_unique<oci::COciSession>(m_pEnv); }
+    // Found the way the client finds it; Instant Client keeps it beside the library.
     std::string TnsNamesFile() override {
-#ifdef TAMREL_HAVE_TNS_LOCATOR
-        return FindClientTnsNamesFile();
-#else
-        return {};
-#endif
+        const std::string& library = m_pEnv->LibraryPath();
+        std::string dir = library.empty() ? "" : std::filesystem::path(library).parent_path().string();
+        return FindClientTnsNamesFile(dir);
     }
 
 private:
