@@ -35,6 +35,21 @@ bool ReadAllFrom(int fd, std::string& bytes) {
     }
 }
 
+bool ReadUpTo(int fd, void* buffer, size_t size, size_t& got) {
+    got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool WriteAllTo(int fd, const void* data, size_t size) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {

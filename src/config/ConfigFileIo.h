@@ -14,6 +14,9 @@ void ConfigFaultPoint(const char* point);
 
 // The whole content of an open file from its current position; false on a read error.
 bool ReadAllFrom(int fd, std::string& bytes);
+// Reads into `buffer` until it is full or the file ends; false on a read error, with
+// `got` the bytes read before it.
+bool ReadUpTo(int fd, void* buffer, size_t size, size_t& got);
 // Writes every byte (retrying short writes); false when the write fails.
 bool WriteAllTo(int fd, const void* data, size_t size);
 // Makes a rename or a creation in `directory` durable.

@@ -138,17 +138,23 @@ bool WriteTempListFile(const std::string& tempPath, const std::string& records) 
 
 std::vector<ConfigEntry> ReadConfigList() {
     CConfigListLock lock(CConfigListLock::Mode::Shared);
-    std::vector<ConfigEntry> entries;
     int fd = ::open(ListPath().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return entries;
-    std::string bytes;
-    ReadAllFrom(fd, bytes); // after a read error, the whole records read so far
+        return {};
+    struct stat info;
+    const size_t length = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    // Records are read straight into the result and decoded in place: one buffer for a
+    // large list rather than a copy of the file beside it.
+    std::vector<ConfigEntry> entries(length / kConfigRecordSize);
+    size_t got = 0;
+    ReadUpTo(fd, entries.data(), entries.size() * kConfigRecordSize, got); // after a read error, what came before
     ::close(fd);
-    entries.reserve(bytes.size() / kConfigRecordSize);
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t at = 0; at + kConfigRecordSize <= bytes.size(); at += kConfigRecordSize)
-        entries.push_back(DecodeConfigRecord(data + at));
+    entries.resize(got / kConfigRecordSize);
+    for (auto& entry : entries) {
+        ConfigRecord record;
+        std::memcpy(record, &entry, kConfigRecordSize);
+        entry = DecodeConfigRecord(record);
+    }
     return entries;
 }
 

@@ -159,12 +159,15 @@ TEST_F(TnsNamesTest, IncludeCyclesAndMissingIncludesAreRefusedOthersKept) {
 
 TEST_F(TnsNamesTest, IncludesNestAtMostSixteenDeep) {
     const int files = CTnsNames::kMaxIncludeDepth + 3;
-    for (int i = 0; i < files; ++i)
-        Write("chain" + std::to_string(i) + ".ora", "N" + std::to_string(i) + " = (DESCRIPTION = (SID = x))\n" +
-                                                        "IFILE = chain" + std::to_string(i + 1) + ".ora\n");
     Names expected;
-    for (int i = 0; i <= CTnsNames::kMaxIncludeDepth; ++i)
-        expected.push_back("N" + std::to_string(i));
+    for (int i = 0; i < files; ++i) {
+        const std::string name = std::string("N").append(std::to_string(i));
+        const std::string next = std::string("chain").append(std::to_string(i + 1));
+        Write(std::string("chain").append(std::to_string(i)).append(".ora"),
+              name + " = (DESCRIPTION = (SID = x))\nIFILE = " + next + ".ora\n");
+        if (i <= CTnsNames::kMaxIncludeDepth)
+            expected.push_back(name);
+    }
     EXPECT_EQ(ReadNames((m_dir.Path() / "chain0.ora").string()), expected);
     ASSERT_EQ(m_tns.m_problems.size(), 1u);
     EXPECT_NE(m_tns.m_strError.find("nested more than 16 deep"), std::string::npos) << m_tns.m_strError;
