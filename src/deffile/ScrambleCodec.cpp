@@ -1,6 +1,7 @@
 #include "deffile/ScrambleCodec.h"
 
 #include <array>
+#include <cstring>
 
 namespace tamrel {
 
@@ -65,8 +66,17 @@ int MapBuffer(const ByteMap& map, const char* src, char* dst, int len) {
         return 0;
     const auto* in = reinterpret_cast<const unsigned char*>(src);
     auto* out = reinterpret_cast<unsigned char*>(dst);
-    for (int i = 0; i < len; ++i)
-        out[i] = map[in[i]];
+    const unsigned char* table = map.data();
+    int i = 0;
+    // Eight bytes per step, all read before any is written, so src == dst stays correct.
+    for (; i + 8 <= len; i += 8) {
+        unsigned char b[8];
+        for (int k = 0; k < 8; ++k)
+            b[k] = table[in[i + k]];
+        std::memcpy(out + i, b, 8);
+    }
+    for (; i < len; ++i)
+        out[i] = table[in[i]];
     return 1;
 }
 
