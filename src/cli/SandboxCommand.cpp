@@ -1,11 +1,247 @@
-// Placeholder until the sandbox administration lands.
+// tamrel-config sandbox: administration of the built-in simulated databases.
 #include "cli/Commands.h"
+#include "db/sandbox/SandboxApi.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace tamrel::cli {
-int CmdSandbox(const Args&) {
-    std::fprintf(stderr, "tamrel-config sandbox: not available yet\n");
-    return 2;
+namespace {
+
+using tamrel::sandbox::FaultRule;
+
+const char* const kUsage =
+    "usage: tamrel-config sandbox COMMAND\n\n"
+    "Administers the built-in simulated Oracle databases under <home>/Sandbox/.\n\n"
+    "commands:\n"
+    "  init [--sys-password P] [--system-password P]   create the missing databases and tnsnames.ora\n"
+    "  list                                            show each database: name, release, banner\n"
+    "  reset NAME [--sys-password P] [--system-password P]   put a database back to its seed\n"
+    "  sql NAME STATEMENT                              run one statement as SYS (SYSDBA), print rows\n"
+    "  fault add NAME --match TEXT (--error N | --with-info) [--times K]\n"
+    "  fault list NAME\n"
+    "  fault clear NAME\n\n"
+    "The passwords default to change_on_install (SYS) and manager (SYSTEM); the variables\n"
+    "TAMREL_SANDBOX_SYS_PASSWORD and TAMREL_SANDBOX_SYSTEM_PASSWORD set them without a\n"
+    "command-line argument. COMMAND --help describes a command.\n";
+
+bool WantsHelp(const Args& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h")
+            return true;
+    return false;
 }
+
+int Usage(const char* text, bool error) {
+    std::fputs(text, error ? stderr : stdout);
+    return error ? 2 : 0;
+}
+
+// Reads "--name value" options into `options`; false on an unknown option or a missing value.
+bool ParsePasswords(const Args& args, size_t from, sandbox::InitOptions& options) {
+    if (const char* p = std::getenv("TAMREL_SANDBOX_SYS_PASSWORD"))
+        options.sysPassword = p;
+    if (const char* p = std::getenv("TAMREL_SANDBOX_SYSTEM_PASSWORD"))
+        options.systemPassword = p;
+    for (size_t i = from; i < args.size(); ++i) {
+        if (i + 1 >= args.size())
+            return false;
+        if (args[i] == "--sys-password")
+            options.sysPassword = args[++i];
+        else if (args[i] == "--system-password")
+            options.systemPassword = args[++i];
+        else
+            return false;
+    }
+    return !options.sysPassword.empty() && !options.systemPassword.empty();
+}
+
+const char* const kInitUsage =
+    "usage: tamrel-config sandbox init [--sys-password P] [--system-password P]\n\n"
+    "Creates every missing simulated database (ORA7, ORA8, ORA8I, ORA9I, ORA10G, ORA19C) and\n"
+    "Sandbox/tnsnames.ora. Existing databases are left as they are. The passwords apply to the\n"
+    "databases created now (defaults: change_on_install for SYS, manager for SYSTEM).\n";
+
+int Init(const Args& args) {
+    if (WantsHelp(args))
+        return Usage(kInitUsage, false);
+    sandbox::InitOptions options;
+    if (!ParsePasswords(args, 1, options))
+        return Usage(kInitUsage, true);
+    std::vector<std::string> created;
+    std::string error;
+    if (!sandbox::InitSandbox(options, &created, &error)) {
+        std::fprintf(stderr, "tamrel-config sandbox init: %s\n", error.c_str());
+        return 1;
+    }
+    for (const auto& name : created)
+        std::printf("created %s\n", name.c_str());
+    std::printf("%zu database(s) in %s\n", sandbox::ListDatabases().size(), sandbox::SandboxDirectory().c_str());
+    return 0;
+}
+
+const char* const kListUsage = "usage: tamrel-config sandbox list\n\n"
+                               "Prints one line per database: name, release and banner, tab-separated.\n";
+
+int List(const Args& args) {
+    if (WantsHelp(args))
+        return Usage(kListUsage, false);
+    if (args.size() > 1)
+        return Usage(kListUsage, true);
+    std::printf("NAME\tRELEASE\tBANNER\n");
+    for (const auto& db : sandbox::ListDatabases())
+        std::printf("%s\t%s\t%s\n", db.service.c_str(), db.release.c_str(), db.banner.c_str());
+    return 0;
+}
+
+const char* const kResetUsage = "usage: tamrel-config sandbox reset NAME [--sys-password P] [--system-password P]\n\n"
+                                "Puts database NAME back to its seed: every user, object and fault rule added\n"
+                                "since is gone.\n";
+
+int Reset(const Args& args) {
+    if (WantsHelp(args))
+        return Usage(kResetUsage, false);
+    sandbox::InitOptions options;
+    if (args.size() < 2 || !ParsePasswords(args, 2, options))
+        return Usage(kResetUsage, true);
+    std::string error;
+    if (!sandbox::ResetDatabase(args[1], options, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s reset\n", args[1].c_str());
+    return 0;
+}
+
+const char* const kSqlUsage = "usage: tamrel-config sandbox sql NAME STATEMENT\n\n"
+                              "Runs STATEMENT on database NAME as SYS connected with SYSDBA. A query prints a header\n"
+                              "line and its rows, tab-separated (NULL prints as an empty field); an error prints its\n"
+                              "ORA- text on stderr and exits with 1.\n";
+
+int Sql(const Args& args) {
+    if (args.size() == 2 && WantsHelp({args[1]}))
+        return Usage(kSqlUsage, false);
+    if (args.size() != 3)
+        return Usage(kSqlUsage, true);
+    sandbox::SqlResult r = sandbox::RunAsSysdba(args[1], args[2]);
+    if (r.status == tamrel::db::kStatusError) {
+        std::fprintf(stderr, "%s\n", r.error.text.c_str());
+        return 1;
+    }
+    if (!r.columns.empty()) {
+        for (size_t i = 0; i < r.columns.size(); ++i)
+            std::printf("%s%s", i ? "\t" : "", r.columns[i].c_str());
+        std::printf("\n");
+        for (const auto& row : r.rows) {
+            for (size_t i = 0; i < row.size(); ++i)
+                std::printf("%s%s", i ? "\t" : "", row[i].value_or("").c_str());
+            std::printf("\n");
+        }
+    } else if (r.status == tamrel::db::kStatusSuccessWithInfo) {
+        std::printf("%s\n", r.error.text.c_str());
+    }
+    return 0;
+}
+
+const char* const kFaultUsage =
+    "usage: tamrel-config sandbox fault add NAME --match TEXT (--error N | --with-info) [--times K]\n"
+    "       tamrel-config sandbox fault list NAME\n"
+    "       tamrel-config sandbox fault clear NAME\n\n"
+    "A fault rule makes every statement on database NAME whose text contains TEXT (letter case\n"
+    "ignored) fail with ORA-N, or succeed with information (ORA-24344, as PL/SQL compiled with\n"
+    "errors), K times (every time without --times). Rules are kept in the database.\n";
+
+bool ParseNumber(const std::string& text, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v <= 0 || v > 99999)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int FaultAdd(const Args& args) {
+    if (args.size() < 3)
+        return Usage(kFaultUsage, true);
+    FaultRule rule;
+    bool hasMatch = false, hasKind = false;
+    for (size_t i = 3; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--match" && hasValue)
+            rule.match = args[++i], hasMatch = true;
+        else if (a == "--error" && hasValue && !hasKind && ParseNumber(args[i + 1], rule.errorCode))
+            ++i, hasKind = true;
+        else if (a == "--with-info" && !hasKind)
+            rule.withInfo = true, hasKind = true;
+        else if (a == "--times" && hasValue && ParseNumber(args[i + 1], rule.timesLeft))
+            ++i;
+        else
+            return Usage(kFaultUsage, true);
+    }
+    if (!hasMatch || rule.match.empty() || !hasKind)
+        return Usage(kFaultUsage, true);
+    std::string error;
+    if (!sandbox::AddFaultRule(args[2], rule, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Fault(const Args& args) {
+    if (args.size() < 2 || WantsHelp(args))
+        return Usage(kFaultUsage, !WantsHelp(args));
+    const std::string& sub = args[1];
+    if (sub == "add")
+        return FaultAdd(args);
+    if (args.size() != 3)
+        return Usage(kFaultUsage, true);
+    std::string error;
+    if (sub == "list") {
+        std::vector<FaultRule> rules;
+        if (!sandbox::ListFaultRules(args[2], rules, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("ID\tMATCH\tRESULT\tTIMES LEFT\n");
+        for (const auto& r : rules)
+            std::printf("%lld\t%s\t%s\t%s\n", r.id, r.match.c_str(),
+                        r.withInfo ? "with-info" : ("ORA-" + std::to_string(r.errorCode)).c_str(),
+                        r.timesLeft < 0 ? "always" : std::to_string(r.timesLeft).c_str());
+        return 0;
+    }
+    if (sub == "clear") {
+        if (!sandbox::ClearFaultRules(args[2], &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return Usage(kFaultUsage, true);
+}
+
+} // namespace
+
+int CmdSandbox(const Args& args) {
+    if (args.empty())
+        return Usage(kUsage, true);
+    const std::string& sub = args[0];
+    if (sub == "--help" || sub == "-h" || sub == "help")
+        return Usage(kUsage, false);
+    if (sub == "init")
+        return Init(args);
+    if (sub == "list")
+        return List(args);
+    if (sub == "reset")
+        return Reset(args);
+    if (sub == "sql")
+        return Sql(args);
+    if (sub == "fault")
+        return Fault(args);
+    std::fprintf(stderr, "tamrel-config sandbox: unknown command '%s'\n\n", sub.c_str());
+    return Usage(kUsage, true);
+}
+
 } // namespace tamrel::cli

@@ -1,0 +1,432 @@
+#include "db/sandbox/DictionaryViews.h"
+
+#include "db/sandbox/Privileges.h"
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace tamrel::sandbox {
+namespace {
+
+using Builder = std::function<void(CExecContext&, Relation&)>;
+
+void FromQuery(CExecContext& ctx, Relation& out, std::vector<std::string> columns, const std::string& sql,
+               const Row& params = {}) {
+    out.columns = std::move(columns);
+    out.rows = ctx.store.Query(sql, params);
+}
+
+// Keeps the named columns of `full` (all columns are computed, each release shows its own).
+void Select(Relation& rel, const std::vector<std::string>& keep) {
+    Relation out;
+    std::vector<size_t> index;
+    for (const auto& k : keep)
+        for (size_t i = 0; i < rel.columns.size(); ++i)
+            if (rel.columns[i] == k)
+                index.push_back(i), out.columns.push_back(k);
+    for (const auto& r : rel.rows) {
+        Row row;
+        for (size_t i : index)
+            row.push_back(r[i]);
+        out.rows.push_back(std::move(row));
+    }
+    rel = std::move(out);
+}
+
+void DbaUsers(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out,
+              {"USERNAME", "USER_ID", "PASSWORD", "ACCOUNT_STATUS", "LOCK_DATE", "EXPIRY_DATE", "DEFAULT_TABLESPACE",
+               "TEMPORARY_TABLESPACE", "CREATED", "PROFILE", "INITIAL_RSRC_CONSUMER_GROUP", "EXTERNAL_NAME",
+               "AUTHENTICATION_TYPE", "COMMON", "ORACLE_MAINTAINED"},
+              "SELECT username, user_id, CASE WHEN ? THEN upper(substr(password, 1, 16)) END, account_status, NULL, "
+              "NULL, default_ts, temp_ts, created, 'DEFAULT', CASE WHEN ? THEN 'DEFAULT_CONSUMER_GROUP' END, NULL, "
+              "'PASSWORD', 'NO', CASE WHEN username IN ('SYS', 'SYSTEM') THEN 'Y' ELSE 'N' END FROM users "
+              "ORDER BY user_id",
+              {ctx.Code() < 111 ? "1" : "0", ctx.Code() >= 81 ? "1" : "0"});
+    int c = ctx.Code();
+    if (c < 80)
+        Select(out,
+               {"USERNAME", "USER_ID", "PASSWORD", "DEFAULT_TABLESPACE", "TEMPORARY_TABLESPACE", "CREATED", "PROFILE"});
+    else if (c < 81)
+        Select(out, {"USERNAME", "USER_ID", "PASSWORD", "ACCOUNT_STATUS", "LOCK_DATE", "EXPIRY_DATE",
+                     "DEFAULT_TABLESPACE", "TEMPORARY_TABLESPACE", "CREATED", "PROFILE", "EXTERNAL_NAME"});
+    else if (c < 111)
+        Select(out,
+               {"USERNAME", "USER_ID", "PASSWORD", "ACCOUNT_STATUS", "LOCK_DATE", "EXPIRY_DATE", "DEFAULT_TABLESPACE",
+                "TEMPORARY_TABLESPACE", "CREATED", "PROFILE", "INITIAL_RSRC_CONSUMER_GROUP", "EXTERNAL_NAME"});
+}
+
+void DbaTablespaces(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out,
+              {"TABLESPACE_NAME", "BLOCK_SIZE", "INITIAL_EXTENT", "NEXT_EXTENT", "MIN_EXTENTS", "MAX_EXTENTS",
+               "PCT_INCREASE", "MIN_EXTLEN", "STATUS", "CONTENTS", "LOGGING", "EXTENT_MANAGEMENT", "ALLOCATION_TYPE",
+               "PLUGGED_IN", "SEGMENT_SPACE_MANAGEMENT"},
+              "SELECT tablespace_name, 8192, 65536, NULL, 1, 2147483645, NULL, 65536, status, contents, 'LOGGING', "
+              "extent_management, CASE WHEN extent_management = 'LOCAL' THEN 'SYSTEM' ELSE 'USER' END, 'NO', "
+              "CASE WHEN extent_management = 'LOCAL' THEN 'AUTO' ELSE 'MANUAL' END FROM tablespaces ORDER BY ts_order");
+    int c = ctx.Code();
+    std::vector<std::string> cols = {"TABLESPACE_NAME", "INITIAL_EXTENT", "NEXT_EXTENT", "MIN_EXTENTS",
+                                     "MAX_EXTENTS",     "PCT_INCREASE",   "STATUS",      "CONTENTS"};
+    if (c >= 80)
+        cols.push_back("LOGGING");
+    if (c >= 81)
+        cols.insert(cols.end(), {"MIN_EXTLEN", "EXTENT_MANAGEMENT", "ALLOCATION_TYPE", "PLUGGED_IN"});
+    if (c >= 90) {
+        cols.insert(cols.begin() + 1, "BLOCK_SIZE");
+        cols.push_back("SEGMENT_SPACE_MANAGEMENT");
+    }
+    Select(out, cols);
+}
+
+void Files(CExecContext& ctx, Relation& out, bool temp) {
+    FromQuery(ctx, out,
+              {"FILE_NAME", "FILE_ID", "TABLESPACE_NAME", "BYTES", "BLOCKS", "STATUS", "RELATIVE_FNO", "AUTOEXTENSIBLE",
+               "MAXBYTES", "MAXBLOCKS", "INCREMENT_BY", "USER_BYTES", "USER_BLOCKS"},
+              "SELECT file_name, file_id, tablespace_name, bytes, bytes / 8192, ?, file_id, 'NO', 0, 0, 0, "
+              "bytes - 65536, bytes / 8192 - 8 FROM datafiles WHERE is_temp = ? ORDER BY file_id",
+              {temp ? "ONLINE" : "AVAILABLE", temp ? "1" : "0"});
+    if (ctx.Code() < 80)
+        Select(out, {"FILE_NAME", "FILE_ID", "TABLESPACE_NAME", "BYTES", "BLOCKS", "STATUS"});
+}
+
+void DbaObjects(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out,
+              {"OWNER", "OBJECT_NAME", "SUBOBJECT_NAME", "OBJECT_ID", "DATA_OBJECT_ID", "OBJECT_TYPE", "CREATED",
+               "LAST_DDL_TIME", "TIMESTAMP", "STATUS", "TEMPORARY", "GENERATED", "SECONDARY"},
+              "SELECT owner, object_name, NULL, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') THEN "
+              "object_id END, object_type, created, created, created, status, 'N', 'N', 'N' FROM objects "
+              "ORDER BY object_id");
+    int c = ctx.Code();
+    if (c < 80)
+        Select(out,
+               {"OWNER", "OBJECT_NAME", "OBJECT_ID", "OBJECT_TYPE", "CREATED", "LAST_DDL_TIME", "TIMESTAMP", "STATUS"});
+    else if (c < 81)
+        Select(out, {"OWNER", "OBJECT_NAME", "SUBOBJECT_NAME", "OBJECT_ID", "DATA_OBJECT_ID", "OBJECT_TYPE", "CREATED",
+                     "LAST_DDL_TIME", "TIMESTAMP", "STATUS", "TEMPORARY"});
+}
+
+void DbaErrors(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out,
+              {"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT", "ATTRIBUTE", "MESSAGE_NUMBER"},
+              "SELECT owner, name, type, sequence, line, position, text, 'ERROR', 0 FROM errors "
+              "ORDER BY owner, name, type, sequence");
+    if (ctx.Code() < 101)
+        Select(out, {"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT"});
+}
+
+void VInstance(CExecContext& ctx, Relation& out) {
+    const std::string started = ctx.db.Setting("created");
+    if (ctx.Code() < 80) {
+        out.columns = {"KEY", "VALUE"};
+        out.rows = {{std::string("RESTRICTED MODE"), std::string("0")},
+                    {std::string("SHUTDOWN PENDING"), std::string("0")},
+                    {std::string("STARTUP TIME - JULIAN"), std::string("2451545")},
+                    {std::string("STARTUP TIME - SECONDS"), std::string("0")}};
+        return;
+    }
+    out.columns = {"INSTANCE_NUMBER", "INSTANCE_NAME",    "HOST_NAME",      "VERSION",  "STARTUP_TIME",
+                   "STATUS",          "PARALLEL",         "THREAD#",        "ARCHIVER", "LOG_SWITCH_WAIT",
+                   "LOGINS",          "SHUTDOWN_PENDING", "DATABASE_STATUS"};
+    out.rows = {{std::string("1"), ctx.db.Setting("instance_name"), ctx.db.Setting("host_name"),
+                 std::string(ctx.db.Release().version), started, std::string("OPEN"), std::string("NO"),
+                 std::string("1"), std::string("STOPPED"), std::nullopt, std::string("ALLOWED"), std::string("NO"),
+                 std::string("ACTIVE")}};
+    if (ctx.Code() >= 92) {
+        out.columns.insert(out.columns.end(), {"INSTANCE_ROLE", "ACTIVE_STATE"});
+        out.rows[0].insert(out.rows[0].end(), {std::string("PRIMARY_INSTANCE"), std::string("NORMAL")});
+    }
+}
+
+void VDatabase(CExecContext& ctx, Relation& out) {
+    out.columns = {"DBID", "NAME", "CREATED", "LOG_MODE", "OPEN_MODE"};
+    out.rows = {{std::string("1234567890"), ctx.db.Setting("db_name"), ctx.db.Setting("created"),
+                 std::string("NOARCHIVELOG"), std::string("READ WRITE")}};
+    if (ctx.Code() < 80) {
+        out.columns.erase(out.columns.begin());
+        out.rows[0].erase(out.rows[0].begin());
+    }
+}
+
+void VVersion(CExecContext& ctx, Relation& out) {
+    const auto& banners = ctx.db.Release().bannerRows;
+    out.columns = {"BANNER"};
+    for (const auto& b : banners)
+        out.rows.push_back({b});
+    if (ctx.Code() >= 180) {
+        out.columns = {"BANNER", "BANNER_FULL", "BANNER_LEGACY", "CON_ID"};
+        out.rows = {{banners[0], banners[0] + "\nVersion 19.3.0.0.0", banners[0], std::string("0")}};
+    }
+}
+
+void VParameter(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out, {"NUM", "NAME", "TYPE", "VALUE", "ISDEFAULT"},
+              "SELECT rowid, lower(name), 2, value, 'FALSE' FROM parameters ORDER BY name");
+}
+
+void VSession(CExecContext& ctx, Relation& out) {
+    out.columns = {"SADDR",  "SID",        "SERIAL#", "AUDSID",  "USER#",   "USERNAME",
+                   "STATUS", "SCHEMANAME", "OSUSER",  "MACHINE", "PROGRAM", "TYPE"};
+    out.rows.push_back({std::nullopt, std::string("1"), std::string("1"), std::string("0"), std::string("0"),
+                        std::nullopt, std::string("ACTIVE"), std::string("SYS"), std::nullopt,
+                        ctx.db.Setting("host_name"), std::string("oracle (PMON)"), std::string("BACKGROUND")});
+    for (const auto& [id, s] : ctx.db.Sessions())
+        out.rows.push_back({std::nullopt, std::to_string(id + 10), std::string("1"), std::to_string(id), std::nullopt,
+                            s.user, std::string(id == ctx.session.id ? "ACTIVE" : "INACTIVE"), s.schema, std::nullopt,
+                            ctx.db.Setting("host_name"), s.program, std::string("USER")});
+}
+
+void VTablespace(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out, {"TS#", "NAME"}, "SELECT ts_order - 1, tablespace_name FROM tablespaces ORDER BY ts_order");
+}
+
+void VDatafile(CExecContext& ctx, Relation& out, bool temp) {
+    FromQuery(ctx, out, {"FILE#", "STATUS", "NAME", "BYTES"},
+              "SELECT file_id, 'ONLINE', file_name, bytes FROM datafiles WHERE is_temp = ? ORDER BY file_id",
+              {temp ? "1" : "0"});
+}
+
+void SessionPrivs(CExecContext& ctx, Relation& out) {
+    out.columns = {"PRIVILEGE"};
+    std::vector<std::string> grantees = {ctx.session.EffectiveUser(), "PUBLIC"};
+    for (const auto& r : EnabledRoles(ctx.store, ctx.session.EffectiveUser()))
+        grantees.push_back(r);
+    std::set<std::string> privs;
+    if (ctx.session.IsSys())
+        for (const auto& p : DbaRolePrivileges(ctx.Code()))
+            privs.insert(p);
+    for (const auto& g : grantees)
+        for (auto& r : ctx.store.Query("SELECT privilege FROM sys_privs WHERE grantee = ?", {g}))
+            privs.insert(r[0].value_or(""));
+    for (const auto& p : privs)
+        out.rows.push_back({p});
+}
+
+const std::map<std::string, Builder>& Builders() {
+    static const std::map<std::string, Builder> builders = {
+        {"DBA_USERS", DbaUsers},
+        {"ALL_USERS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"USERNAME", "USER_ID", "CREATED"},
+                       "SELECT username, user_id, created FROM users ORDER BY user_id");
+         }},
+        {"USER_USERS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"USERNAME", "USER_ID", "DEFAULT_TABLESPACE", "TEMPORARY_TABLESPACE", "CREATED"},
+                       "SELECT username, user_id, default_ts, temp_ts, created FROM users WHERE username = ?",
+                       {c.Schema()});
+         }},
+        {"DBA_ROLES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"ROLE", "PASSWORD_REQUIRED"}, "SELECT role, password_required FROM roles ORDER BY role");
+         }},
+        {"DBA_ROLE_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"GRANTEE", "GRANTED_ROLE", "ADMIN_OPTION", "DEFAULT_ROLE"},
+                       "SELECT grantee, granted_role, admin_option, 'YES' FROM role_privs ORDER BY grantee, "
+                       "granted_role");
+         }},
+        {"USER_ROLE_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"USERNAME", "GRANTED_ROLE", "ADMIN_OPTION", "DEFAULT_ROLE"},
+                       "SELECT grantee, granted_role, admin_option, 'YES' FROM role_privs WHERE grantee IN (?, "
+                       "'PUBLIC') ORDER BY granted_role",
+                       {c.Schema()});
+         }},
+        {"DBA_SYS_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"GRANTEE", "PRIVILEGE", "ADMIN_OPTION"},
+                       "SELECT grantee, privilege, admin_option FROM sys_privs ORDER BY grantee, privilege");
+         }},
+        {"USER_SYS_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"USERNAME", "PRIVILEGE", "ADMIN_OPTION"},
+                       "SELECT grantee, privilege, admin_option FROM sys_privs WHERE grantee IN (?, 'PUBLIC') "
+                       "ORDER BY privilege",
+                       {c.Schema()});
+         }},
+        {"DBA_TAB_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"GRANTEE", "OWNER", "TABLE_NAME", "GRANTOR", "PRIVILEGE", "GRANTABLE", "HIERARCHY"},
+                       "SELECT grantee, owner, table_name, grantor, privilege, grantable, 'NO' FROM tab_privs "
+                       "ORDER BY grantee, owner, table_name, privilege");
+             if (c.Code() < 90)
+                 Select(o, {"GRANTEE", "OWNER", "TABLE_NAME", "GRANTOR", "PRIVILEGE", "GRANTABLE"});
+         }},
+        {"USER_TAB_PRIVS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"GRANTEE", "OWNER", "TABLE_NAME", "GRANTOR", "PRIVILEGE", "GRANTABLE"},
+                       "SELECT grantee, owner, table_name, grantor, privilege, grantable FROM tab_privs WHERE "
+                       "grantee = ?1 OR owner = ?1 OR grantor = ?1 ORDER BY table_name",
+                       {c.Schema()});
+         }},
+        {"DBA_OBJECTS", DbaObjects},
+        {"ALL_OBJECTS", DbaObjects},
+        {"USER_OBJECTS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OBJECT_NAME", "OBJECT_ID", "OBJECT_TYPE", "CREATED", "LAST_DDL_TIME", "STATUS"},
+                       "SELECT object_name, object_id, object_type, created, created, status FROM objects WHERE "
+                       "owner = ? ORDER BY object_id",
+                       {c.Schema()});
+         }},
+        {"DBA_ERRORS", DbaErrors},
+        {"ALL_ERRORS", DbaErrors},
+        {"USER_ERRORS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT"},
+                       "SELECT name, type, sequence, line, position, text FROM errors WHERE owner = ? ORDER BY name, "
+                       "type, sequence",
+                       {c.Schema()});
+         }},
+        {"DBA_TABLESPACES", DbaTablespaces},
+        {"DBA_DATA_FILES", [](CExecContext& c, Relation& o) { Files(c, o, false); }},
+        {"DBA_TEMP_FILES", [](CExecContext& c, Relation& o) { Files(c, o, true); }},
+        {"DBA_TS_QUOTAS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"TABLESPACE_NAME", "USERNAME", "BYTES", "MAX_BYTES", "BLOCKS", "MAX_BLOCKS"},
+                       "SELECT tablespace_name, username, 0, -1, 0, -1 FROM quotas ORDER BY username");
+         }},
+        {"DBA_TABLES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "TABLESPACE_NAME"},
+                       "SELECT owner, object_name, tablespace_name FROM objects WHERE object_type = 'TABLE' "
+                       "ORDER BY owner, object_name");
+         }},
+        {"ALL_TABLES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "TABLESPACE_NAME"},
+                       "SELECT owner, object_name, tablespace_name FROM objects WHERE object_type = 'TABLE' "
+                       "ORDER BY owner, object_name");
+         }},
+        {"USER_TABLES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"TABLE_NAME", "TABLESPACE_NAME"},
+                       "SELECT object_name, tablespace_name FROM objects WHERE object_type = 'TABLE' AND owner = ? "
+                       "ORDER BY object_name",
+                       {c.Schema()});
+         }},
+        {"DBA_VIEWS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "VIEW_NAME", "TEXT_LENGTH", "TEXT"},
+                       "SELECT owner, object_name, length(text), text FROM objects WHERE object_type = 'VIEW' AND "
+                       "text IS NOT NULL ORDER BY owner, object_name");
+         }},
+        {"USER_VIEWS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"VIEW_NAME", "TEXT_LENGTH", "TEXT"},
+                       "SELECT object_name, length(text), text FROM objects WHERE object_type = 'VIEW' AND owner = ? "
+                       "ORDER BY object_name",
+                       {c.Schema()});
+         }},
+        {"DBA_TAB_COLUMNS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "COLUMN_NAME", "DATA_TYPE", "NULLABLE", "COLUMN_ID"},
+                       "SELECT o.owner, o.object_name, c.column_name, c.data_type, c.nullable, c.column_id FROM "
+                       "columns c JOIN objects o ON o.object_id = c.object_id ORDER BY o.owner, o.object_name, "
+                       "c.column_id");
+         }},
+        {"USER_TAB_COLUMNS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"TABLE_NAME", "COLUMN_NAME", "DATA_TYPE", "NULLABLE", "COLUMN_ID"},
+                       "SELECT o.object_name, c.column_name, c.data_type, c.nullable, c.column_id FROM columns c "
+                       "JOIN objects o ON o.object_id = c.object_id WHERE o.owner = ? ORDER BY o.object_name, "
+                       "c.column_id",
+                       {c.Schema()});
+         }},
+        {"DBA_SEQUENCES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"SEQUENCE_OWNER", "SEQUENCE_NAME", "INCREMENT_BY", "LAST_NUMBER"},
+                       "SELECT o.owner, o.object_name, s.increment_by, s.last_number FROM sequences s JOIN objects o "
+                       "ON o.object_id = s.object_id ORDER BY o.owner, o.object_name");
+         }},
+        {"DBA_SYNONYMS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "SYNONYM_NAME", "TABLE_OWNER", "TABLE_NAME", "DB_LINK"},
+                       "SELECT owner, object_name, target_owner, target_name, NULL FROM objects WHERE object_type = "
+                       "'SYNONYM' ORDER BY owner, object_name");
+         }},
+        {"DBA_INDEXES",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "INDEX_NAME", "TABLE_OWNER", "TABLE_NAME", "UNIQUENESS", "TABLESPACE_NAME"},
+                       "SELECT owner, object_name, target_owner, target_name, text, tablespace_name FROM objects "
+                       "WHERE object_type = 'INDEX' ORDER BY owner, object_name");
+         }},
+        {"DBA_SOURCE",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "NAME", "TYPE", "LINE", "TEXT"},
+                       "SELECT owner, object_name, object_type, 1, text FROM objects WHERE object_type IN "
+                       "('PACKAGE', 'PACKAGE BODY', 'PROCEDURE', 'FUNCTION') AND text IS NOT NULL ORDER BY owner, "
+                       "object_name");
+         }},
+        {"DBA_TAB_COMMENTS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "TABLE_TYPE", "COMMENTS"},
+                       "SELECT owner, table_name, 'TABLE', comments FROM comments WHERE column_name = '' ORDER BY "
+                       "owner, table_name");
+         }},
+        {"DBA_COL_COMMENTS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "COLUMN_NAME", "COMMENTS"},
+                       "SELECT owner, table_name, column_name, comments FROM comments WHERE column_name <> '' ORDER BY "
+                       "owner, table_name, column_name");
+         }},
+        {"SESSION_PRIVS", SessionPrivs},
+        {"SESSION_ROLES",
+         [](CExecContext& c, Relation& o) {
+             o.columns = {"ROLE"};
+             for (const auto& r : EnabledRoles(c.store, c.session.EffectiveUser()))
+                 o.rows.push_back({r});
+         }},
+        {"DATABASE_PROPERTIES",
+         [](CExecContext& c, Relation& o) {
+             o.columns = {"PROPERTY_NAME", "PROPERTY_VALUE", "DESCRIPTION"};
+             o.rows = {{std::string("DEFAULT_TEMP_TABLESPACE"), std::string(c.db.Release().userTempTs),
+                        std::string("Name of default temporary tablespace")},
+                       {std::string("DEFAULT_PERMANENT_TABLESPACE"), std::string(c.db.Release().userDefaultTs),
+                        std::string("Default Permanent Tablespace ID")}};
+         }},
+        {"V_$INSTANCE", VInstance},
+        {"V_$DATABASE", VDatabase},
+        {"V_$VERSION", VVersion},
+        {"V_$PARAMETER", VParameter},
+        {"V_$SYSTEM_PARAMETER", VParameter},
+        {"V_$SESSION", VSession},
+        {"V_$TABLESPACE", VTablespace},
+        {"V_$DATAFILE", [](CExecContext& c, Relation& o) { VDatafile(c, o, false); }},
+        {"V_$TEMPFILE", [](CExecContext& c, Relation& o) { VDatafile(c, o, true); }},
+        {"V_$NLS_PARAMETERS",
+         [](CExecContext&, Relation& o) {
+             o.columns = {"PARAMETER", "VALUE"};
+             o.rows = {{std::string("NLS_LANGUAGE"), std::string("AMERICAN")},
+                       {std::string("NLS_TERRITORY"), std::string("AMERICA")},
+                       {std::string("NLS_DATE_FORMAT"), std::string("DD-MON-YY")},
+                       {std::string("NLS_CHARACTERSET"), std::string("WE8ISO8859P1")}};
+         }},
+    };
+    return builders;
+}
+
+} // namespace
+
+bool BuildDictionaryView(CExecContext& ctx, const std::string& name, Relation& out) {
+    const auto& builders = Builders();
+    auto it = builders.find(name);
+    if (it != builders.end()) {
+        it->second(ctx, out);
+        return true;
+    }
+    // GV$ views: the V$ view's rows, with the instance number in front.
+    if (name.rfind("GV_$", 0) == 0) {
+        auto v = builders.find(name.substr(1));
+        if (v == builders.end())
+            return false;
+        v->second(ctx, out);
+        out.columns.insert(out.columns.begin(), "INST_ID");
+        for (auto& r : out.rows)
+            r.insert(r.begin(), std::string("1"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace tamrel::sandbox

@@ -1,0 +1,283 @@
+// ALTER SESSION, ALTER SYSTEM, COMMIT, ROLLBACK and the statement dispatcher.
+#include "db/sandbox/Dictionary.h"
+#include "db/sandbox/ExecContext.h"
+#include "db/sandbox/OraError.h"
+#include "db/sandbox/Privileges.h"
+#include "db/sandbox/TableData.h"
+
+namespace tamrel::sandbox {
+namespace {
+
+const char* const kSessionParameters[] = {"NLS_LANGUAGE",
+                                          "NLS_TERRITORY",
+                                          "NLS_CURRENCY",
+                                          "NLS_ISO_CURRENCY",
+                                          "NLS_NUMERIC_CHARACTERS",
+                                          "NLS_CALENDAR",
+                                          "NLS_DATE_FORMAT",
+                                          "NLS_DATE_LANGUAGE",
+                                          "NLS_SORT",
+                                          "NLS_COMP",
+                                          "NLS_LENGTH_SEMANTICS",
+                                          "NLS_DUAL_CURRENCY",
+                                          "NLS_TIMESTAMP_FORMAT",
+                                          "NLS_TIMESTAMP_TZ_FORMAT",
+                                          "CURRENT_SCHEMA",
+                                          "SQL_TRACE",
+                                          "OPTIMIZER_MODE",
+                                          "TIME_ZONE",
+                                          "GLOBAL_NAMES",
+                                          "SKIP_UNUSABLE_INDEXES",
+                                          "CURSOR_SHARING",
+                                          "DDL_LOCK_TIMEOUT",
+                                          "EVENTS",
+                                          "TIMED_STATISTICS",
+                                          "STATISTICS_LEVEL",
+                                          "OPTIMIZER_INDEX_COST_ADJ",
+                                          "SORT_AREA_SIZE",
+                                          "HASH_AREA_SIZE",
+                                          "WORKAREA_SIZE_POLICY",
+                                          "PLSQL_WARNINGS"};
+
+// Parameters that came with a later release than 7.3.
+int ParameterSince(const std::string& name) {
+    if (name == "NLS_COMP" || name == "NLS_DUAL_CURRENCY")
+        return 80;
+    if (name == "CURRENT_SCHEMA")
+        return 81;
+    if (name == "NLS_LENGTH_SEMANTICS" || name == "NLS_TIMESTAMP_FORMAT" || name == "NLS_TIMESTAMP_TZ_FORMAT" ||
+        name == "TIME_ZONE" || name == "WORKAREA_SIZE_POLICY" || name == "STATISTICS_LEVEL")
+        return 90;
+    if (name == "PLSQL_WARNINGS")
+        return 101;
+    if (name == "DDL_LOCK_TIMEOUT")
+        return 111;
+    return 73;
+}
+
+bool IsSessionParameter(const std::string& name, int code) {
+    for (const char* p : kSessionParameters)
+        if (name == p)
+            return ParameterSince(name) <= code;
+    return false;
+}
+
+std::string ReadValue(CSqlCursor& cur) {
+    const Token& t = cur.Peek();
+    if (t.kind == TokKind::String || t.kind == TokKind::Number || t.kind == TokKind::Ident ||
+        t.kind == TokKind::QuotedIdent) {
+        cur.Next();
+        return t.text;
+    }
+    ThrowOra(922);
+}
+
+} // namespace
+
+void CExecContext::ImplicitCommit() {
+    ApplyPending(store, session);
+    db.ReleaseLocks(session.id);
+}
+
+void CExecContext::SetWithInfo() {
+    status = 1;
+    infoText = "ORA-24344: success with compilation error";
+}
+
+void ExecAlterSession(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    if (cur.Accept("ENABLE") || cur.Accept("DISABLE")) {
+        if (!cur.Accept("COMMIT"))
+            cur.Expect("PARALLEL", 922);
+        while (!cur.AtEnd())
+            cur.Next();
+        return;
+    }
+    cur.Expect("SET", 922);
+    do {
+        std::string name = cur.Name(922);
+        if (!IsSessionParameter(name, ctx.Code()))
+            ThrowOra(2248);
+        cur.ExpectOp("=", 922);
+        std::string value = ReadValue(cur);
+        if (name == "CURRENT_SCHEMA") {
+            value = ToUpper(value);
+            if (!UserExists(ctx.store, value))
+                ThrowOra(1435);
+            ctx.session.schema = value;
+        }
+        ctx.session.nls[name] = value;
+    } while (!cur.AtEnd() && !cur.Peek().IsOp(";"));
+    cur.ExpectEnd();
+}
+
+void ExecAlterSystem(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    if (!HasSysPriv(ctx.db, ctx.session, "ALTER SYSTEM"))
+        ThrowOra(1031);
+    if (cur.Accept("FLUSH") || cur.Accept("CHECKPOINT") || cur.Accept("SWITCH")) {
+        while (!cur.AtEnd() && !cur.Peek().IsOp(";"))
+            cur.Next();
+        cur.ExpectEnd();
+        return;
+    }
+    cur.Expect("SET", 922);
+    std::string name = cur.Name(922);
+    cur.ExpectOp("=", 922);
+    std::string value = ReadValue(cur);
+    if (cur.Accept("SCOPE")) {
+        cur.ExpectOp("=", 922);
+        cur.Name(922);
+    }
+    cur.ExpectEnd();
+    if (!ctx.store.Scalar("SELECT 1 FROM parameters WHERE name = ? COLLATE NOCASE", {name}))
+        ThrowOra(2065);
+    if (name == "O7_DICTIONARY_ACCESSIBILITY")
+        value = ToUpper(value);
+    ctx.store.Exec("UPDATE parameters SET value = ? WHERE name = ? COLLATE NOCASE", {value, name});
+}
+
+void ExecCommit(CExecContext& ctx) {
+    ctx.cur.Accept("WORK");
+    ctx.cur.ExpectEnd();
+    ctx.ImplicitCommit();
+}
+
+void ExecRollback(CExecContext& ctx) {
+    ctx.cur.Accept("WORK");
+    ctx.cur.ExpectEnd();
+    ctx.session.pending.clear();
+    ctx.db.ReleaseLocks(ctx.session.id);
+}
+
+namespace {
+
+void RunCreate(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    size_t createIndex = cur.Position() - 1;
+    bool orReplace = false;
+    if (cur.Accept("OR")) {
+        cur.Expect("REPLACE", 922);
+        orReplace = true;
+    }
+    if (cur.PeekIs("VIEW") || cur.PeekIs("FORCE") || cur.PeekIs("NOFORCE") ||
+        (cur.PeekIs("NO") && cur.PeekIs("FORCE", 1)))
+        return ExecCreateView(ctx, orReplace, createIndex);
+    if (cur.PeekIs("PACKAGE") || cur.PeekIs("PROCEDURE") || cur.PeekIs("FUNCTION") || cur.PeekIs("TRIGGER") ||
+        cur.PeekIs("TYPE"))
+        return ExecCreatePlsql(ctx, orReplace, createIndex);
+    if (cur.Accept("PUBLIC")) {
+        cur.Expect("SYNONYM", 901);
+        return ExecCreateSynonym(ctx, true, orReplace);
+    }
+    if (cur.Accept("SYNONYM"))
+        return ExecCreateSynonym(ctx, false, orReplace);
+    if (orReplace)
+        ThrowOra(922);
+    if (cur.Accept("USER"))
+        return ExecCreateUser(ctx);
+    if (cur.Accept("ROLE"))
+        return ExecCreateRole(ctx);
+    if (cur.Accept("TABLE"))
+        return ExecCreateTable(ctx);
+    if (cur.PeekIs("GLOBAL") && cur.PeekIs("TEMPORARY", 1) && cur.PeekIs("TABLE", 2)) {
+        cur.Next(), cur.Next(), cur.Next();
+        return ExecCreateTable(ctx);
+    }
+    if (cur.Accept("UNIQUE")) {
+        cur.Expect("INDEX", 901);
+        return ExecCreateIndex(ctx, true);
+    }
+    if (cur.Accept("BITMAP"))
+        cur.Expect("INDEX", 901), cur.Seek(cur.Position() - 1);
+    if (cur.Accept("INDEX"))
+        return ExecCreateIndex(ctx, false);
+    if (cur.Accept("SEQUENCE"))
+        return ExecCreateSequence(ctx);
+    if (cur.Accept("TABLESPACE"))
+        return ExecCreateTablespace(ctx, "PERMANENT");
+    if (cur.PeekIs("TEMPORARY") && cur.PeekIs("TABLESPACE", 1)) {
+        if (ctx.Code() < 81)
+            ThrowOra(901);
+        cur.Next(), cur.Next();
+        return ExecCreateTablespace(ctx, "TEMPORARY");
+    }
+    if (cur.PeekIs("UNDO") && cur.PeekIs("TABLESPACE", 1) && ctx.Code() >= 90) {
+        cur.Next(), cur.Next();
+        return ExecCreateTablespace(ctx, "UNDO");
+    }
+    ThrowOra(901);
+}
+
+void RunDrop(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    if (cur.Accept("USER"))
+        return ExecDropUser(ctx);
+    if (cur.Accept("ROLE"))
+        return ExecDropRole(ctx);
+    if (cur.Accept("TABLESPACE"))
+        return ExecDropTablespace(ctx);
+    if (cur.PeekIs("PUBLIC") && cur.PeekIs("SYNONYM", 1)) {
+        cur.Next(), cur.Next();
+        return ExecDropObject(ctx, "PUBLIC SYNONYM");
+    }
+    if (cur.PeekIs("PACKAGE") && cur.PeekIs("BODY", 1)) {
+        cur.Next(), cur.Next();
+        return ExecDropObject(ctx, "PACKAGE BODY");
+    }
+    for (const char* type :
+         {"TABLE", "VIEW", "INDEX", "SEQUENCE", "SYNONYM", "PACKAGE", "PROCEDURE", "FUNCTION", "TRIGGER", "TYPE"})
+        if (cur.Accept(type))
+            return ExecDropObject(ctx, type);
+    ThrowOra(950);
+}
+
+void RunAlter(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    if (cur.Accept("SESSION"))
+        return ExecAlterSession(ctx);
+    if (cur.Accept("SYSTEM"))
+        return ExecAlterSystem(ctx);
+    if (cur.Accept("USER"))
+        return ExecAlterUser(ctx);
+    ThrowOra(900);
+}
+
+} // namespace
+
+void RunStatement(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    const Token& first = cur.Peek();
+    if (first.Is("SELECT") || first.IsOp("("))
+        return ExecSelect(ctx);
+    cur.Next();
+    if (first.Is("CREATE"))
+        return RunCreate(ctx);
+    if (first.Is("DROP"))
+        return RunDrop(ctx);
+    if (first.Is("ALTER"))
+        return RunAlter(ctx);
+    if (first.Is("GRANT"))
+        return ExecGrant(ctx);
+    if (first.Is("REVOKE"))
+        return ExecRevoke(ctx);
+    if (first.Is("INSERT"))
+        return ExecInsert(ctx);
+    if (first.Is("UPDATE"))
+        return ExecUpdate(ctx);
+    if (first.Is("DELETE"))
+        return ExecDelete(ctx);
+    if (first.Is("LOCK"))
+        return ExecLockTable(ctx);
+    if (first.Is("COMMIT"))
+        return ExecCommit(ctx);
+    if (first.Is("ROLLBACK"))
+        return ExecRollback(ctx);
+    if (first.Is("COMMENT"))
+        return ExecComment(ctx);
+    if (first.Is("TRUNCATE"))
+        return ExecTruncate(ctx);
+    ThrowOra(900);
+}
+
+} // namespace tamrel::sandbox

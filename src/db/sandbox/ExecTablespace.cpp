@@ -1,0 +1,189 @@
+// CREATE [TEMPORARY | UNDO] TABLESPACE and DROP TABLESPACE.
+#include "db/sandbox/ExecContext.h"
+#include "db/sandbox/OraError.h"
+#include "db/sandbox/Privileges.h"
+#include "db/sandbox/SchemaObjects.h"
+
+#include <cstdlib>
+
+namespace tamrel::sandbox {
+namespace {
+
+struct FileSpec {
+    std::string name;
+    long long bytes = 0;
+};
+
+long long ParseSize(CSqlCursor& cur) {
+    if (cur.Peek().kind != TokKind::Number)
+        ThrowOra(2180);
+    const Token& number = cur.Next();
+    long long value = std::atoll(number.text.c_str());
+    const Token& unit = cur.Peek();
+    if (unit.kind == TokKind::Ident && unit.begin == number.end && unit.text.size() == 1) {
+        static const std::string kUnits = "KMGT";
+        size_t power = kUnits.find(unit.text[0]);
+        if (power == std::string::npos)
+            ThrowOra(2180);
+        cur.Next();
+        for (size_t i = 0; i <= power; ++i)
+            value *= 1024;
+    }
+    return value;
+}
+
+// AUTOEXTEND ON [NEXT n] [MAXSIZE n|UNLIMITED] | OFF
+void SkipAutoextend(CSqlCursor& cur) {
+    if (cur.Accept("OFF"))
+        return;
+    cur.Expect("ON", 922);
+    if (cur.Accept("NEXT"))
+        ParseSize(cur);
+    if (cur.Accept("MAXSIZE") && !cur.Accept("UNLIMITED"))
+        ParseSize(cur);
+}
+
+std::vector<FileSpec> ParseFiles(CSqlCursor& cur) {
+    std::vector<FileSpec> files;
+    do {
+        if (cur.Peek().kind != TokKind::String || cur.Peek().text.empty())
+            ThrowOra(2236);
+        FileSpec f{cur.Next().text, 0};
+        bool reuse = false, sized = false;
+        for (;;) {
+            if (cur.Accept("SIZE"))
+                f.bytes = ParseSize(cur), sized = true;
+            else if (cur.Accept("REUSE"))
+                reuse = true;
+            else if (cur.Accept("AUTOEXTEND"))
+                SkipAutoextend(cur);
+            else
+                break;
+        }
+        if (!sized && !reuse)
+            throw COraError{1119, f.name, "ORA-01119: error in creating database file '" + f.name + "'"};
+        files.push_back(f);
+    } while (cur.AcceptOp(","));
+    return files;
+}
+
+void SkipTablespaceOptions(CSqlCursor& cur, std::string& contents) {
+    while (!cur.AtEnd() && !cur.Peek().IsOp(";")) {
+        if (cur.Accept("TEMPORARY"))
+            contents = "TEMPORARY";
+        else if (cur.Accept("PERMANENT"))
+            contents = "PERMANENT";
+        else if (cur.Accept("EXTENT")) {
+            cur.Expect("MANAGEMENT", 922);
+            if (!cur.Accept("DICTIONARY")) {
+                cur.Expect("LOCAL", 922);
+                if (cur.Accept("UNIFORM")) {
+                    if (cur.Accept("SIZE"))
+                        ParseSize(cur);
+                } else {
+                    cur.Accept("AUTOALLOCATE");
+                }
+            }
+        } else if (cur.Accept("DEFAULT")) {
+            if (cur.Accept("STORAGE") || cur.Peek().IsOp("("))
+                cur.SkipGroup();
+        } else if (cur.Accept("MINIMUM")) {
+            cur.Expect("EXTENT", 922);
+            ParseSize(cur);
+        } else if (cur.Accept("SEGMENT")) {
+            cur.Expect("SPACE", 922), cur.Expect("MANAGEMENT", 922);
+            if (!cur.Accept("AUTO"))
+                cur.Expect("MANUAL", 922);
+        } else if (cur.Accept("BLOCKSIZE")) {
+            ParseSize(cur);
+        } else if (cur.Accept("RETENTION")) {
+            if (!cur.Accept("GUARANTEE"))
+                cur.Expect("NOGUARANTEE", 922);
+        } else if (!(cur.Accept("LOGGING") || cur.Accept("NOLOGGING") || cur.Accept("ONLINE") ||
+                     cur.Accept("OFFLINE") || cur.Accept("PERMANENT"))) {
+            ThrowOra(2180);
+        }
+    }
+}
+
+} // namespace
+
+void ExecCreateTablespace(CExecContext& ctx, const std::string& kind) {
+    CSqlCursor& cur = ctx.cur;
+    std::string name = cur.Name(2216);
+    bool tempfile = false;
+    if (cur.Accept("TEMPFILE")) {
+        if (kind != "TEMPORARY")
+            ThrowOra(2180);
+        tempfile = true;
+    } else if (cur.Accept("DATAFILE")) {
+        if (kind == "TEMPORARY")
+            ThrowOra(25139);
+    } else {
+        ThrowOra(kind == "TEMPORARY" ? 25139 : 2180);
+    }
+    std::vector<FileSpec> files = ParseFiles(cur);
+    std::string contents = kind;
+    SkipTablespaceOptions(cur, contents);
+    cur.ExpectEnd();
+    ctx.ImplicitCommit();
+    if (!HasSysPriv(ctx.db, ctx.session, "CREATE TABLESPACE"))
+        ThrowOra(1031);
+    if (TablespaceContents(ctx.store, name))
+        ThrowOra(1543, name);
+    for (const auto& f : files) {
+        if (ctx.store.Scalar("SELECT 1 FROM datafiles WHERE file_name = ?", {f.name}))
+            ThrowOra(1537, f.name);
+    }
+    long long order = std::atoll(ctx.store.Scalar("SELECT max(ts_order) + 1 FROM tablespaces").value_or("1").c_str());
+    ctx.store.Exec("INSERT INTO tablespaces VALUES(?, ?, 'ONLINE', ?, ?)",
+                   {name, contents, ctx.Code() >= 90 || tempfile ? "LOCAL" : "DICTIONARY", std::to_string(order)});
+    for (const auto& f : files) {
+        long long id = std::atoll(
+            ctx.store
+                .Scalar("SELECT coalesce(max(file_id), 0) + 1 FROM datafiles WHERE is_temp = ?", {tempfile ? "1" : "0"})
+                .value_or("1")
+                .c_str());
+        ctx.store.Exec("INSERT INTO datafiles VALUES(?, ?, ?, ?, ?)",
+                       {f.name, std::to_string(id), name, std::to_string(f.bytes), tempfile ? "1" : "0"});
+    }
+}
+
+void ExecDropTablespace(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    std::string name = cur.Name(2216);
+    bool contents = false;
+    if (cur.Accept("INCLUDING")) {
+        cur.Expect("CONTENTS", 905);
+        contents = true;
+        if (cur.Accept("AND") || cur.Accept("KEEP"))
+            cur.Expect("DATAFILES", 905);
+    }
+    if (cur.Accept("CASCADE"))
+        cur.Expect("CONSTRAINTS", 905);
+    cur.ExpectEnd();
+    ctx.ImplicitCommit();
+    if (!HasSysPriv(ctx.db, ctx.session, "DROP TABLESPACE"))
+        ThrowOra(1031);
+    if (!TablespaceContents(ctx.store, name))
+        ThrowOra(959, name);
+    if (name == "SYSTEM")
+        ThrowOra(1550);
+    bool used = ctx.store.Scalar("SELECT 1 FROM objects WHERE tablespace_name = ?", {name}).has_value();
+    if (used && !contents)
+        ThrowOra(1549);
+    if (used) {
+        auto objs = ctx.store.Query("SELECT owner, object_name, object_type FROM objects WHERE tablespace_name = ? AND "
+                                    "object_type = 'TABLE'",
+                                    {name});
+        for (auto& o : objs)
+            if (auto ref = FindObjectOfType(ctx.store, o[0].value_or(""), o[1].value_or(""), "TABLE"))
+                RemoveObject(ctx, *ref);
+        ctx.store.Exec("DELETE FROM objects WHERE tablespace_name = ?", {name});
+    }
+    ctx.store.Exec("DELETE FROM datafiles WHERE tablespace_name = ?", {name});
+    ctx.store.Exec("DELETE FROM quotas WHERE tablespace_name = ?", {name});
+    ctx.store.Exec("DELETE FROM tablespaces WHERE tablespace_name = ?", {name});
+}
+
+} // namespace tamrel::sandbox

@@ -1,0 +1,159 @@
+#include "db/sandbox/OraError.h"
+
+#include <cstdio>
+#include <map>
+
+namespace tamrel::sandbox {
+namespace {
+
+// %s stands for the argument.
+const std::map<int, const char*>& Texts() {
+    static const std::map<int, const char*> texts = {
+        {1, "unique constraint (%s) violated"},
+        {54, "resource busy and acquire with NOWAIT specified"},
+        {900, "invalid SQL statement"},
+        {901, "invalid CREATE command"},
+        {902, "invalid datatype"},
+        {903, "invalid table name"},
+        {905, "missing keyword"},
+        {906, "missing left parenthesis"},
+        {907, "missing right parenthesis"},
+        {911, "invalid character"},
+        {913, "too many values"},
+        {917, "missing comma"},
+        {918, "column ambiguously defined"},
+        {921, "unexpected end of SQL command"},
+        {922, "missing or invalid option"},
+        {923, "FROM keyword not found where expected"},
+        {933, "SQL command not properly ended"},
+        {936, "missing expression"},
+        {937, "not a single-group group function"},
+        {908, "missing NULL keyword"},
+        {938, "not enough arguments for function"},
+        {942, "table or view does not exist"},
+        {947, "not enough values"},
+        {950, "invalid DROP option"},
+        {955, "name is already used by an existing object"},
+        {957, "duplicate column name"},
+        {959, "tablespace '%s' does not exist"},
+        {988, "missing or invalid password(s)"},
+        {990, "missing or invalid privilege"},
+        {1008, "not all variables bound"},
+        {1017, "invalid username/password; logon denied"},
+        {1031, "insufficient privileges"},
+        {1036, "illegal variable name/number"},
+        {1045, "user %s lacks CREATE SESSION privilege; logon denied"},
+        {1400, "cannot insert NULL into (%s)"},
+        {1403, "no data found"},
+        {1408, "such column list already indexed"},
+        {1418, "specified index does not exist"},
+        {1435, "user does not exist"},
+        {1537, "cannot add file '%s' - file already part of database"},
+        {1543, "tablespace '%s' already exists"},
+        {1476, "divisor is equal to zero"},
+        {1722, "invalid number"},
+        {1741, "illegal zero-length identifier"},
+        {1785, "ORDER BY item must be the number of a SELECT-list expression"},
+        {1789, "query block has incorrect number of result columns"},
+        {1917, "user or role '%s' does not exist"},
+        {1918, "user '%s' does not exist"},
+        {1919, "role '%s' does not exist"},
+        {1920, "user name '%s' conflicts with another user or role name"},
+        {1921, "role name '%s' conflicts with another user or role name"},
+        {1922, "CASCADE must be specified to drop '%s'"},
+        {1924, "role '%s' not granted or does not exist"},
+        {1927, "cannot REVOKE privileges you did not grant"},
+        {1931, "cannot grant UNLIMITED TABLESPACE to a role"},
+        {1934, "circular role grant detected"},
+        {1935, "missing user or role name"},
+        {1938, "IDENTIFIED BY must be specified for CREATE USER"},
+        {1940, "cannot drop a user that is currently connected"},
+        {1950, "no privileges on tablespace '%s'"},
+        {1951, "ROLE '%s' not granted to '%s'"},
+        {1952, "system privileges not granted to '%s'"},
+        {2065, "illegal option for ALTER SYSTEM"},
+        {2187, "invalid quota specification"},
+        {2380, "profile %s does not exist"},
+        {12910, "cannot specify temporary tablespace as default tablespace"},
+        {12911, "permanent tablespace cannot be temporary tablespace"},
+        {1926, "cannot GRANT to a role WITH GRANT OPTION"},
+        {2205, "only SELECT and ALTER privileges are valid for sequences"},
+        {2224, "EXECUTE privilege not allowed for tables"},
+        {2225, "only EXECUTE and DEBUG privileges are valid for procedures"},
+        {4042, "procedure, function, package, or package body does not exist"},
+        {969, "missing ON keyword"},
+        {1432, "public synonym to be dropped does not exist"},
+        {1434, "private synonym to be dropped does not exist"},
+        {1780, "string literal required"},
+        {2195, "Attempt to create PERMANENT object in a TEMPORARY tablespace"},
+        {928, "missing SELECT keyword"},
+        {1119, "error in creating database file '%s'"},
+        {1549, "tablespace not empty, use INCLUDING CONTENTS option"},
+        {1550, "cannot drop system tablespace"},
+        {2180, "invalid option for CREATE TABLESPACE"},
+        {2216, "tablespace name expected"},
+        {2236, "invalid file name"},
+        {25139, "invalid option for CREATE TEMPORARY TABLESPACE"},
+        {925, "missing INTO keyword"},
+        {926, "missing VALUES keyword"},
+        {927, "missing equal sign"},
+        {971, "missing SET keyword"},
+        {1401, "inserted value too large for column"},
+        {1732, "data manipulation operation not legal on this view"},
+        {1756, "quoted string not properly terminated"},
+        {2030, "can only select from fixed tables/views"},
+        {2248, "invalid option for ALTER SESSION"},
+        {2289, "sequence does not exist"},
+        {4043, "object %s does not exist"},
+        {12154, "TNS:could not resolve the connect identifier specified"},
+        {24344, "success with compilation error"},
+        {28000, "the account is locked"},
+    };
+    return texts;
+}
+
+std::string Format(const char* pattern, const std::string& arg) {
+    std::string out;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += arg;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string ReleaseText(int code, const std::string& arg, int major) {
+    switch (code) {
+    case 54:
+        return major >= 11 ? "resource busy and acquire with NOWAIT specified or timeout expired"
+                           : "resource busy and acquire with NOWAIT specified";
+    case 904:
+        return major >= 9 ? "\"" + arg + "\": invalid identifier" : "invalid column name";
+    case 28009:
+        return major >= 10 ? "connection as SYS should be as SYSDBA or SYSOPER"
+                           : "connection to sys should be as sysdba or sysoper";
+    default:
+        break;
+    }
+    auto it = Texts().find(code);
+    if (it != Texts().end())
+        return Format(it->second, arg);
+    return arg.empty() ? "error signalled by the sandbox" : arg;
+}
+
+} // namespace
+
+void ThrowOra(int code, const std::string& arg) {
+    throw COraError{code, arg, {}};
+}
+
+std::string OraMessage(int code, const std::string& arg, int serverMajor) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+    return prefix + ReleaseText(code, arg, serverMajor);
+}
+
+} // namespace tamrel::sandbox

@@ -1,0 +1,60 @@
+#pragma once
+// In-process administration of the sandbox: its databases under <home>/Sandbox/,
+// statements run as SYS with SYSDBA, resets and fault rules. Used by the command line
+// and by anything else that drives the simulated server directly.
+#include "db/DbDriver.h"
+#include "db/sandbox/Faults.h"
+#include "db/sandbox/SandboxDatabase.h"
+#include "db/sandbox/SandboxSeeder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamrel::sandbox {
+
+std::filesystem::path SandboxDirectory();
+std::filesystem::path TnsNamesPath();
+
+struct InitOptions {
+    std::string sysPassword = kDefaultSysPassword;
+    std::string systemPassword = kDefaultSystemPassword;
+};
+
+// Creates the directory, each missing database and tnsnames.ora. `created` receives
+// the services made now.
+bool InitSandbox(const InitOptions& options, std::vector<std::string>* created, std::string* error);
+// InitSandbox with the default passwords when anything is missing.
+bool EnsureSandbox(std::string* error);
+
+struct DatabaseInfo {
+    std::string service;
+    std::string release; // "10.2.0.1.0"
+    std::string banner;  // the first V$VERSION row
+    std::filesystem::path file;
+};
+std::vector<DatabaseInfo> ListDatabases();
+
+// The database of a service name; an empty name is the local default (ORA10G).
+// Null with ORA-12154's text when the service is unknown.
+std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error);
+bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error);
+
+struct SqlResult {
+    int status = 0; // 0, 1 (success with information) or -1
+    tamrel::db::DbError error;
+    std::vector<std::string> columns;
+    std::vector<tamrel::db::Row> rows;
+};
+// Runs one statement as SYS connected with SYSDBA (no password: the caller owns the files).
+SqlResult RunAsSysdba(const std::string& service, const std::string& sql);
+
+bool AddFaultRule(const std::string& service, const FaultRule& rule, std::string* error);
+bool ListFaultRules(const std::string& service, std::vector<FaultRule>& rules, std::string* error);
+bool ClearFaultRules(const std::string& service, std::string* error);
+
+// A new, unconnected session of the sandbox server (the driver's sessions are these).
+std::unique_ptr<tamrel::db::ISession> NewSandboxSession();
+
+} // namespace tamrel::sandbox

@@ -1,0 +1,12 @@
+#pragma once
+// Recursive-descent parser for SELECT and for the expressions of WHERE, SET and VALUES.
+#include "db/sandbox/SelectAst.h"
+#include "db/sandbox/SqlCursor.h"
+
+namespace tamrel::sandbox {
+
+// Parses a whole query (with UNION ALL blocks and ORDER BY) at the cursor.
+std::shared_ptr<SelectQuery> ParseQuery(CSqlCursor& cur);
+ExprP ParseExpr(CSqlCursor& cur);
+
+} // namespace tamrel::sandbox
