@@ -1,0 +1,205 @@
+#include "ui/wizard/CInstallDlg.h"
+
+#include "common/MessageService.h"
+#include "config/ConfigList.h"
+#include "res/StringTable.h"
+#include "ui/support/AppIdentity.h"
+#include "ui/support/CQtPhaseDisplay.h"
+#include "ui/support/CQtProgressDisplay.h"
+#include "ui/support/UiThread.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+
+using tamrel::LoadStr;
+using tamrel::ui::CallOnUiThread;
+
+namespace {
+QString Str(int id) {
+    return QString::fromStdString(LoadStr(id));
+}
+} // namespace
+
+CInstallDlg::CInstallDlg(const QString& caption, QWidget* parent, int firstPage)
+    : CWizardSheet(caption, parent, firstPage) {
+    m_pageDefaultTablespace.SetCaption(Str(21503));
+    m_pageTemporaryTablespace.SetCaption(Str(21504));
+    m_pageDefaultTablespace.m_bTemporary = false;
+    m_pageTemporaryTablespace.m_bTemporary = true;
+    for (CWizardPage* page :
+         std::initializer_list<CWizardPage*>{&m_pageIntroduction, &m_pageConnection, &m_pageDBMSInfo,
+                                             &m_pageDefaultTablespace, &m_pageTemporaryTablespace, &m_pageInstall})
+        AddPage(page);
+    setWindowIcon(tamrel::ui::AppIcon());
+}
+
+// The sheet cannot close while the worker runs; this wait only covers an application that
+// quits around a wizard. The worker may be waiting for the UI thread, so keep serving it.
+CInstallDlg::~CInstallDlg() {
+    if (!m_pInstallThread)
+        return;
+    m_bAbort = true;
+    while (!m_pInstallThread->wait(10))
+        QCoreApplication::processEvents();
+    delete m_pInstallThread;
+}
+
+void CInstallDlg::OnInitDialog() {
+    BackButton()->setText(Str(21521));
+    NextButton()->setText(Str(21520));
+    CancelButton()->setText(Str(18639));
+}
+
+bool CInstallDlg::PreTranslateKey(QKeyEvent* event) {
+    return event->key() == Qt::Key_Escape;
+}
+
+void CInstallDlg::OnMouseMove() {
+    UpdateCursor();
+    if (!m_bRunning)
+        unsetCursor();
+}
+
+void CInstallDlg::ShowBusyCursor() {
+    setCursor(Qt::BusyCursor);
+}
+
+void CInstallDlg::OnCloseRefused() {
+    tamrel::ShowMessage(StillRunningText(), tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+}
+
+namespace {
+QString TooLong(const QString& field) {
+    return CInstallDlg::tr("%1 is too long: at most 39 bytes can be stored.").arg(field);
+}
+} // namespace
+
+std::string CInstallDlg::TooLongText(int fieldLabelId) {
+    return TooLong(Str(fieldLabelId)).toStdString();
+}
+
+std::string CInstallDlg::PasswordTooLongText() {
+    return TooLong(tr("Password")).toStdString();
+}
+
+std::string CInstallDlg::StillRunningText() {
+    return tr("The installation is still running. Press Cancel on the page and wait until it has stopped.")
+        .toStdString();
+}
+
+void CInstallDlg::AppendLog(const std::string& text) {
+    CallOnUiThread([this, &text] { m_pageInstall.AddLogLine(QString::fromStdString(text)); });
+}
+
+void CInstallDlg::ClearLog() {
+    CallOnUiThread([this] { m_pageInstall.ClearLogText(); });
+}
+
+bool CInstallDlg::PrepareTablespaces(COCISession*) {
+    return PrepareTablespaceChoices(m_defaultChoice, m_temporaryChoice);
+}
+
+void CInstallDlg::SetInstallRunning(bool running) {
+    CancelButton()->setEnabled(!running);
+}
+
+// The entry the run records and the tablespaces it creates, fixed before it starts; the
+// worker reads nothing from the pages.
+// The pages refuse values the list file cannot hold; this only keeps that promise.
+bool CInstallDlg::TakePageValues() {
+    const CInstallPageConnection& connection = m_pageConnection;
+    m_defaultChoice = m_pageDefaultTablespace.Choice();
+    m_temporaryChoice = m_pageTemporaryTablespace.Choice();
+    m_entry = tamrel::MakeEmptyConfigEntry();
+    m_entry.nAuthMode = connection.m_nAuthMode;
+    struct Field {
+        char (&field)[tamrel::kConfigFieldSize];
+        std::string value;
+        std::string refusal;
+    };
+    const Field fields[] = {{m_entry.szServiceName, connection.m_strTnsName.toStdString(), TooLongText(21522)},
+                            {m_entry.szUserName, connection.m_strUserName.toStdString(), TooLongText(21523)},
+                            {m_entry.szDefaultTablespace, m_defaultChoice.name, TooLongText(21525)},
+                            {m_entry.szTemporaryTablespace, m_temporaryChoice.name, TooLongText(21526)},
+                            {m_entry.szPassword, connection.m_strPassword.toStdString(), PasswordTooLongText()}};
+    for (const Field& field : fields) {
+        if (tamrel::SetConfigField(field.field, field.value))
+            continue;
+        tamrel::ShowMessage(field.refusal, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool CInstallDlg::StartInstallThread() {
+    if (IsWorkerActive())
+        return false;
+    m_pPhaseDisplay = std::make_unique<tamrel::ui::CQtPhaseDisplay>(m_pageInstall.m_staticPhase);
+    m_pProgressDisplay = std::make_unique<tamrel::ui::CQtProgressDisplay>(m_pageInstall.m_progress);
+    SetProgressCtrl(m_pProgressDisplay.get());
+    SetPhaseCtrl(m_pPhaseDisplay.get());
+    m_strDefaultTablespace = m_pageDefaultTablespace.m_strTablespace.toStdString();
+    m_strTemporaryTablespace = m_pageTemporaryTablespace.m_strTablespace.toStdString();
+    m_strServiceName = m_pageConnection.m_strTnsName.toStdString();
+    if (!TakePageValues())
+        return false;
+    m_bAbort = false;
+
+    QThread* thread = QThread::create([this] { InstallThread(this); });
+    connect(thread, &QThread::finished, this, &CInstallDlg::OnInstallThreadEnded, Qt::QueuedConnection);
+    m_pInstallThread = thread;
+    thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        m_pInstallThread = nullptr;
+        delete thread;
+        tamrel::ShowMessageId(21500);
+        return false;
+    }
+    return true;
+}
+
+int CInstallDlg::InstallThread(CInstallDlg* sheet) {
+    CInstallPageInstall& page = sheet->m_pageInstall;
+    CallOnUiThread([&page] {
+        page.StartButton()->setEnabled(false);
+        page.CancelButton()->setEnabled(true);
+    });
+    sheet->m_bRunning = true;
+    sheet->m_bSucceeded = false;
+    sheet->PostWizardButtons(0);
+
+    const bool result = sheet->Install();
+    sheet->m_bRunning = false;
+
+    if (sheet->m_bSucceeded) {
+        const std::string finished = LoadStr(21505);
+        sheet->AppendLog(finished);
+        sheet->SetPhaseText(finished);
+        CallOnUiThread([sheet] { sheet->CancelButton()->hide(); });
+        sheet->SendFinishText(Str(21506));
+    } else {
+        sheet->PostWizardButtons(kBack);
+    }
+    // Start comes back only once this thread has ended (OnInstallThreadEnded), so that a
+    // new run never overlaps the end of this one.
+    sheet->m_bInstallResult = result;
+    CallOnUiThread([&page] { page.CancelButton()->setEnabled(false); });
+    if (result)
+        tamrel::SaveConfigEntry(sheet->m_entry); // reports its own failures
+    return 0;
+}
+
+// Runs on the UI thread once the worker has ended; a Finish pressed meanwhile ends now.
+void CInstallDlg::OnInstallThreadEnded() {
+    if (!m_pInstallThread)
+        return;
+    m_pInstallThread->wait();
+    delete m_pInstallThread;
+    m_pInstallThread = nullptr;
+    if (!m_bInstallResult)
+        m_pageInstall.StartButton()->setEnabled(true);
+    unsetCursor();
+    CompletePendingFinish();
+}

@@ -1,0 +1,196 @@
+#include "ui/wizard/CInstallPageConnection.h"
+
+#include "common/MessageService.h"
+#include "config/ConfigEntry.h"
+#include "db/COCISession.h"
+#include "db/CSQLNet.h"
+#include "db/CTnsNames.h"
+#include "installer/ConnectionCheck.h"
+#include "res/StringTable.h"
+#include "ui/wizard/CInstallDlg.h"
+#include "ui/wizard/WaitCursor.h"
+#include "ui_dialog21104.h"
+
+#include <algorithm>
+
+using tamrel::LoadStr;
+
+CInstallPageConnection::CInstallPageConnection(QWidget* parent)
+    : CWizardPage(parent), m_ui(std::make_unique<Ui::Dialog21104>()) {
+    m_ui->setupUi(this);
+    SetCaption(windowTitle());
+    m_comboTnsName = m_ui->ctl_1780;
+    m_ui->ctl_21312->hide();
+    connect(m_ui->ctl_1630, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
+    connect(m_ui->ctl_1634, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
+}
+
+CInstallPageConnection::~CInstallPageConnection() = default;
+
+void CInstallPageConnection::DoDataExchange(bool save) {
+    if (save) {
+        m_strTnsName = m_comboTnsName->currentText();
+        m_strPassword = m_ui->ctl_1634->text();
+        m_strUserName = m_ui->ctl_1630->text();
+        m_strConnecting = m_ui->ctl_21312->text();
+        m_nAuthMode = m_ui->ctl_21313->currentIndex();
+        m_strInstruction1 = m_ui->ctl_21319->text();
+        m_strInstruction2 = m_ui->ctl_21320->text();
+        return;
+    }
+    SelectTnsName(m_strTnsName);
+    m_ui->ctl_1634->setText(m_strPassword);
+    m_ui->ctl_1630->setText(m_strUserName);
+    m_ui->ctl_21312->setText(m_strConnecting);
+    const bool offered = m_nAuthMode >= 0 && m_nAuthMode < m_ui->ctl_21313->count();
+    m_ui->ctl_21313->setCurrentIndex(offered ? m_nAuthMode : -1);
+    m_ui->ctl_21319->setText(m_strInstruction1);
+    m_ui->ctl_21320->setText(m_strInstruction2);
+}
+
+// The first entry that begins with `name` (any letter case) is selected; only when none
+// does is the text put in as it is.
+void CInstallPageConnection::SelectTnsName(const QString& name) {
+    for (int i = 0; i < m_comboTnsName->count(); ++i) {
+        if (m_comboTnsName->itemText(i).startsWith(name, Qt::CaseInsensitive)) {
+            m_comboTnsName->setCurrentIndex(i);
+            m_comboTnsName->setEditText(m_comboTnsName->itemText(i));
+            return;
+        }
+    }
+    m_comboTnsName->setEditText(name);
+}
+
+bool CInstallPageConnection::OnInitDialog() {
+    UpdateData(false);
+    UpdateData(true);
+    m_strInstruction1 = QString::fromStdString(LoadStr(21530));
+    m_strInstruction2 = QString::fromStdString(LoadStr(21531));
+    UpdateData(false);
+
+    const std::string path = CSQLNet::GetTnsNamesFile();
+    if (path.empty())
+        return false;
+    QStringList names;
+    ReadTnsServiceNames(path, names);
+    m_ui->ctl_1704->setText(QString::fromStdString(LoadStr(21529)));
+
+    // A sorted list, as the user reads it: "(LOCAL)" before the names.
+    names.append(QStringLiteral("(LOCAL)"));
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    m_comboTnsName->clear();
+    m_comboTnsName->addItems(names);
+    QMetaObject::invokeMethod(this, &CInstallPageConnection::OnFocusPassword, Qt::QueuedConnection);
+    return true;
+}
+
+bool CInstallPageConnection::ReadTnsServiceNames(const std::string& path, QStringList& names) {
+    CTnsNames tnsNames;
+    if (!tnsNames.Read(path))
+        return false;
+    for (const CTnsEntry& entry : tnsNames.m_entries)
+        names.append(QString::fromStdString(entry.m_strServiceName));
+    return true;
+}
+
+void CInstallPageConnection::OnFocusPassword() {
+    m_ui->ctl_1634->setFocus();
+}
+
+bool CInstallPageConnection::OnSetActive() {
+    UpdateData(false);
+    UpdateData(true);
+    Sheet()->PostWizardButtons(m_strPassword.isEmpty() ? CWizardSheet::kBack
+                                                       : CWizardSheet::kBack | CWizardSheet::kNext);
+    m_strPrevTnsName = m_strTnsName;
+    m_strPrevPassword = m_strPassword;
+    m_ui->ctl_1630->setEnabled(false);
+    return CWizardPage::OnSetActive();
+}
+
+// After an edit Back stays off until the page is shown again.
+void CInstallPageConnection::OnCredentialsChange() {
+    if (IsUpdatingData())
+        return;
+    UpdateData(true);
+    Sheet()->PostWizardButtons(m_strPassword.isEmpty() ? 0 : CWizardSheet::kNext);
+}
+
+int CInstallPageConnection::OnWizardNext() {
+    UpdateData(true);
+    CInstallDlg* sheet = InstallSheet(this);
+    if (sheet->m_bConnected && m_strTnsName == m_strPrevTnsName && m_strPassword == m_strPrevPassword)
+        return 0;
+
+    CWaitCursor wait;
+    UpdateData(true);
+    if (m_strPassword.isEmpty()) {
+        tamrel::ShowMessageId(21508, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+        m_ui->ctl_1634->setFocus();
+        return 1;
+    }
+    if (!CheckEntryLengths() || !Connect())
+        return 1;
+    if (!ConfirmUpgrade()) {
+        sheet->CloseAsCancel();
+        return -1;
+    }
+    return 0;
+}
+
+// The list file keeps 39 bytes of each value; refuse more before anything is installed,
+// so that a successful installation can always be recorded.
+bool CInstallPageConnection::CheckEntryLengths() {
+    struct Field {
+        const QString& value;
+        std::string refusal;
+        QWidget* control;
+    };
+    const Field fields[] = {{m_strTnsName, CInstallDlg::TooLongText(21522), m_comboTnsName},
+                            {m_strUserName, CInstallDlg::TooLongText(21523), m_ui->ctl_1630},
+                            {m_strPassword, CInstallDlg::PasswordTooLongText(), m_ui->ctl_1634}};
+    for (const Field& field : fields) {
+        if (field.value.toUtf8().size() < static_cast<int>(tamrel::kConfigFieldSize))
+            continue;
+        tamrel::ShowMessage(field.refusal, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+        field.control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CInstallPageConnection::Connect() {
+    CInstallDlg* sheet = InstallSheet(this);
+    if (sheet->m_pDbaSession) {
+        sheet->m_bConnected = false;
+        delete sheet->m_pDbaSession;
+        sheet->m_pDbaSession = nullptr;
+    }
+    const int connectMode = tamrel::ConnectModeFromAuthMode(m_nAuthMode);
+    m_ui->ctl_21312->show();
+    m_strConnecting = QString::fromStdString(LoadStr(21507));
+    UpdateData(false);
+    m_ui->ctl_21312->repaint();
+
+    std::string errorText;
+    sheet->m_pDbaSession = sheet->OpenSession(errorText, m_strUserName.toStdString(), m_strPassword.toStdString(),
+                                              m_strTnsName.toStdString(), connectMode);
+    m_ui->ctl_21312->hide();
+    if (!sheet->m_pDbaSession) {
+        tamrel::ShowMessage(LoadStr(21509) + "\n\n" + errorText, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        return false;
+    }
+    if (!tamrel::CheckServerRelease(*sheet->m_pDbaSession))
+        return false;
+    sheet->m_bConnected = true;
+    return true;
+}
+
+// True to go on: no catalog yet, or the administrator wants it upgraded.
+bool CInstallPageConnection::ConfirmUpgrade() {
+    CInstallDlg* sheet = InstallSheet(this);
+    if (!sheet->CatalogOwnerExists())
+        return true;
+    return tamrel::AskUpgrade(sheet->m_pDbaSession);
+}

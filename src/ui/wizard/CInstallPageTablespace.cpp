@@ -1,0 +1,229 @@
+#include "ui/wizard/CInstallPageTablespace.h"
+
+#include "common/MessageService.h"
+#include "config/ConfigEntry.h"
+#include "installer/TablespacePlanner.h"
+#include "res/StringTable.h"
+#include "ui/wizard/CInstallDlg.h"
+#include "ui/wizard/WaitCursor.h"
+#include "ui_dialog21106.h"
+
+#include <QListWidget>
+
+using tamrel::LoadStr;
+
+namespace {
+
+tamrel::CTablespacePlanner Planner(const CWizardPage* page) {
+    return tamrel::CTablespacePlanner(InstallSheet(page)->m_pDbaSession);
+}
+
+} // namespace
+
+CInstallPageTablespace::CInstallPageTablespace(QWidget* parent)
+    : CWizardPage(parent), m_ui(std::make_unique<Ui::Dialog21106>()) {
+    m_ui->setupUi(this);
+    m_listTablespaces = m_ui->ctl_12046;
+    m_ui->ctl_21302->setText(m_strSize);
+    connect(m_ui->ctl_21305, &QPushButton::clicked, this, &CInstallPageTablespace::OnRefresh);
+    connect(m_ui->ctl_21323, &QLineEdit::textChanged, this, &CInstallPageTablespace::OnNewTablespaceFieldChange);
+    connect(m_ui->ctl_21302, &QLineEdit::textChanged, this, &CInstallPageTablespace::OnNewTablespaceFieldChange);
+    connect(m_listTablespaces, &QListWidget::itemSelectionChanged, this,
+            &CInstallPageTablespace::OnTablespaceSelChange);
+    connect(m_ui->ctl_21315, &QLineEdit::textChanged, this, &CInstallPageTablespace::OnTablespaceNameChange);
+}
+
+CInstallPageTablespace::~CInstallPageTablespace() = default;
+
+void CInstallPageTablespace::DoDataExchange(bool save) {
+    QListWidgetItem* selected = m_listTablespaces->currentItem();
+    if (selected && !selected->isSelected())
+        selected = nullptr;
+    if (save) {
+        m_strDatafile = m_ui->ctl_21323->text();
+        m_strSize = m_ui->ctl_21302->text();
+        m_strTablespace = m_ui->ctl_21315->text();
+        m_strSelected = selected ? selected->text() : QString();
+        return;
+    }
+    m_ui->ctl_21323->setText(m_strDatafile);
+    m_ui->ctl_21302->setText(m_strSize);
+    m_ui->ctl_21315->setText(m_strTablespace);
+    if (QListWidgetItem* item = FindListed(m_strSelected))
+        m_listTablespaces->setCurrentItem(item);
+}
+
+bool CInstallPageTablespace::OnInitDialog() {
+    m_ui->ctl_21314->setText(QString::fromStdString(LoadStr(m_bTemporary ? 21516 : 21515)));
+    return true;
+}
+
+// The list and the excluded names follow the planner's rules; a page holds no planner
+// between calls, since going back may replace the DBA session.
+bool CInstallPageTablespace::FillTablespaceList(bool temporary) {
+    tamrel::CTablespacePlanner planner = Planner(this);
+    const bool complete = planner.FillTablespaceList(temporary);
+    const QSignalBlocker blocker(m_listTablespaces);
+    m_listTablespaces->clear();
+    for (const std::string& name : planner.Listed())
+        m_listTablespaces->addItem(QString::fromStdString(name));
+    m_mapExcluded.clear();
+    for (const std::string& name : planner.Excluded())
+        m_mapExcluded.insert(QString::fromStdString(name));
+    return complete;
+}
+
+QString CInstallPageTablespace::GetFirstDatafile(const QString& name) {
+    return QString::fromStdString(Planner(this).GetFirstDatafile(name.toStdString()));
+}
+
+QListWidgetItem* CInstallPageTablespace::FindListed(const QString& name) const {
+    if (name.isEmpty())
+        return nullptr;
+    for (int i = 0; i < m_listTablespaces->count(); ++i) {
+        QListWidgetItem* item = m_listTablespaces->item(i);
+        if (item->text().compare(name, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+bool CInstallPageTablespace::IsListedTablespace(const QString& name) const {
+    return FindListed(name) != nullptr;
+}
+
+void CInstallPageTablespace::ShowNewTablespaceFields(bool show) {
+    m_ui->ctl_21310->setEnabled(show);
+    m_ui->ctl_21323->setEnabled(show);
+    m_ui->ctl_21311->setVisible(show);
+    m_ui->ctl_21302->setVisible(show);
+}
+
+void CInstallPageTablespace::UpdatePageState() {
+    CWaitCursor wait;
+    UpdateData(true);
+    const QString name = m_strTablespace.toUpper();
+    m_bExisting = IsListedTablespace(name);
+    if (m_bExisting) {
+        const QString file = GetFirstDatafile(name);
+        ShowNewTablespaceFields(false);
+        // Triggers the field handler and so this operation once more, nested.
+        if (file != m_strDatafile)
+            m_ui->ctl_21323->setText(file);
+    } else {
+        ShowNewTablespaceFields(true);
+    }
+    const bool complete = !name.isEmpty() && (m_bExisting || (!m_strDatafile.isEmpty() && !m_strSize.isEmpty()));
+    Sheet()->PostWizardButtons(complete ? CWizardSheet::kBack | CWizardSheet::kNext : CWizardSheet::kBack);
+}
+
+QString CInstallPageTablespace::GetOwnerDefaultTablespace() {
+    return QString::fromStdString(Planner(this).GetOwnerDefaultTablespace());
+}
+
+QString CInstallPageTablespace::SuggestTemporaryTablespace() {
+    return QString::fromStdString(Planner(this).SuggestTemporaryTablespace());
+}
+
+bool CInstallPageTablespace::OnSetActive() {
+    const bool result = CWizardPage::OnSetActive();
+    UpdateData(true);
+    UpdatePageState();
+    if (m_listTablespaces->count() > 0) {
+        if (m_strTablespace.isEmpty()) {
+            m_strTablespace = QStringLiteral("TOOLS");
+            UpdateData(false);
+            OnTablespaceNameChange();
+        }
+        return result;
+    }
+    FillTablespaceList(m_bTemporary);
+    m_strTablespace = m_bTemporary ? SuggestTemporaryTablespace() : GetOwnerDefaultTablespace();
+    if (m_strTablespace.isEmpty())
+        m_strTablespace = QStringLiteral("TOOLS");
+    UpdateData(false);
+    OnTablespaceNameChange();
+    return result;
+}
+
+void CInstallPageTablespace::OnTablespaceNameChange() {
+    if (IsUpdatingData())
+        return;
+    UpdateData(true);
+    if (QListWidgetItem* item = FindListed(m_strTablespace)) {
+        const QSignalBlocker blocker(m_listTablespaces);
+        m_listTablespaces->setCurrentItem(item);
+    }
+    UpdateData(true);
+    UpdatePageState();
+}
+
+void CInstallPageTablespace::OnTablespaceSelChange() {
+    if (IsUpdatingData())
+        return;
+    UpdateData(true);
+    if (!m_strSelected.isEmpty()) {
+        m_strTablespace = m_strSelected;
+        m_strDatafile = GetFirstDatafile(m_strTablespace);
+    }
+    UpdateData(false);
+    ShowNewTablespaceFields(false);
+    UpdatePageState();
+}
+
+void CInstallPageTablespace::OnNewTablespaceFieldChange() {
+    if (IsUpdatingData())
+        return;
+    UpdatePageState();
+}
+
+void CInstallPageTablespace::OnRefresh() {
+    FillTablespaceList(m_bTemporary);
+}
+
+bool CInstallPageTablespace::IsDatafileInDatabase(const QString& path, bool& inDatabase) {
+    return Planner(this).IsDatafileInDatabase(path.toStdString(), inDatabase);
+}
+
+int CInstallPageTablespace::OnWizardNext() {
+    UpdateData(true);
+    const bool existing = IsListedTablespace(m_strTablespace);
+    // A drive letter, or a leading "/" for a server on Unix.
+    if (!existing && !tamrel::IsAbsoluteDatafilePath(m_strDatafile.toStdString()))
+        return -1;
+    m_strTablespace = m_strTablespace.toUpper();
+    if (m_mapExcluded.contains(m_strTablespace)) {
+        tamrel::ShowMessage(tamrel::FormatStr(21546, {m_strTablespace.toStdString()}));
+        return 1;
+    }
+    if (m_strTablespace.toUtf8().size() >= static_cast<int>(tamrel::kConfigFieldSize)) {
+        tamrel::ShowMessage(CInstallDlg::TooLongText(m_bTemporary ? 21526 : 21525), tamrel::MsgButtons::Ok,
+                            tamrel::MsgIcon::Exclamation);
+        return 1;
+    }
+    if (existing)
+        return 0;
+    // A value that would change the creation statement is refused here already, not
+    // only when the installation has begun.
+    std::string statement;
+    if (!tamrel::BuildCreateTablespaceStatement(Choice(), 10, 0, statement))
+        return 1;
+    bool inDatabase = false;
+    if (!IsDatafileInDatabase(m_strDatafile, inDatabase))
+        return 1;
+    if (inDatabase) {
+        tamrel::ShowMessageId(21547);
+        return 1;
+    }
+    return 0;
+}
+
+tamrel::TablespaceChoice CInstallPageTablespace::Choice() const {
+    tamrel::TablespaceChoice choice;
+    choice.name = m_strTablespace.toUpper().toStdString();
+    choice.existing = m_bExisting;
+    choice.datafile = m_strDatafile.trimmed().toStdString();
+    choice.size = m_strSize.toStdString();
+    choice.temporary = m_bTemporary;
+    return choice;
+}
