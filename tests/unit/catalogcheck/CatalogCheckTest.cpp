@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 using namespace tamrel::test;
 namespace fs = std::filesystem;
@@ -72,6 +74,34 @@ std::set<std::string> CatalogTables(const CLabelCatalog& catalog) {
             if (Classify(text).kind == EKind::CreateTable)
                 tables.insert(Classify(text).name);
     return tables;
+}
+
+// Column names of every catalog table: the first word of each top-level item of the
+// CREATE TABLE's parenthesis that is not a key clause.
+std::map<std::string, std::set<std::string>> TableColumns(const CLabelCatalog& catalog) {
+    std::map<std::string, std::set<std::string>> columns;
+    for (const CScript& script : catalog.scripts)
+        for (const std::string& text : script.statements) {
+            CStatement statement = Classify(text);
+            if (statement.kind != EKind::CreateTable)
+                continue;
+            std::string item;
+            int depth = 0;
+            for (char c : text.substr(text.find('(') + 1)) {
+                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+                if (depth >= 0 && !(depth == 0 && c == ',')) {
+                    item += c;
+                    continue;
+                }
+                std::vector<std::string> words = SqlWords(item);
+                if (!words.empty() && words[0] != "PRIMARY" && words[0] != "UNIQUE" && words[0] != "CONSTRAINT")
+                    columns[statement.name].insert(words[0]);
+                item.clear();
+                if (depth < 0)
+                    break;
+            }
+        }
+    return columns;
 }
 
 std::string ObjectName(const std::string& fileName) {
@@ -338,6 +368,42 @@ TEST_P(CatalogLabelTest, ObjectsReferToWhatTheInstallationMadeBefore) {
             }
             if (files == &m_catalog.units)
                 earlierUnits.insert(self);
+        }
+    }
+}
+
+TEST_P(CatalogLabelTest, ObjectsUseColumnsTheCatalogTablesHave) {
+    // The server checks these only when a view is queried or a unit compiles for real.
+    const auto columns = TableColumns(m_catalog);
+    for (const CObjectFile& view : m_catalog.views) {
+        std::smatch from;
+        const std::string text = Upper(view.text);
+        ASSERT_TRUE(std::regex_search(text, from, std::regex(R"(\bFROM\s+([\s\S]*?)(\bWHERE\b|$))")));
+        std::map<std::string, std::string> aliases; // alias -> catalog table
+        std::string item;
+        std::istringstream items(from[1].str());
+        while (std::getline(items, item, ',')) {
+            std::vector<std::string> words = SqlWords(item);
+            if (!words.empty() && columns.count(words[0]))
+                aliases[words.size() > 1 ? words[1] : words[0]] = words[0];
+        }
+        for (const std::string& word : SqlWords(text)) {
+            std::size_t dot = word.find('.');
+            auto table = aliases.find(word.substr(0, dot));
+            if (dot != std::string::npos && table != aliases.end()) {
+                EXPECT_TRUE(columns.at(table->second).count(word.substr(dot + 1)))
+                    << view.fileName << ": " << table->second << " has no column " << word.substr(dot + 1);
+            }
+        }
+    }
+    const std::regex insert(R"(INSERT\s+INTO\s+(TAMREL_[A-Z0-9_$#]+)\s*\(([^)]*)\))");
+    for (const CObjectFile& unit : m_catalog.units) {
+        const std::string text = Upper(unit.text);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), insert); it != std::sregex_iterator(); ++it) {
+            auto table = columns.find((*it)[1].str());
+            ASSERT_NE(table, columns.end()) << unit.fileName << ": " << (*it)[1].str();
+            for (const std::string& column : SqlWords((*it)[2].str()))
+                EXPECT_TRUE(table->second.count(column)) << unit.fileName << ": " << table->first << "." << column;
         }
     }
 }
