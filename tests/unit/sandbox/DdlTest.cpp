@@ -89,8 +89,9 @@ TEST_P(InstallFlow, OwnerGrantsAndVersionTable) {
     ASSERT_EQ(Exec(*s, "ALTER USER TAMREL DEFAULT TABLESPACE USERS TEMPORARY TABLESPACE TEMP"), 0);
     ASSERT_EQ(Exec(*s, "GRANT RESOURCE, CONNECT, CREATE TABLE, CREATE VIEW, CREATE ANY PROCEDURE TO TAMREL"), 0);
     ASSERT_EQ(Exec(*s, "GRANT SELECT ANY TABLE TO TAMREL WITH ADMIN OPTION"), 0);
-    if (s->m_nMajorVersion >= 9)
+    if (s->m_nMajorVersion >= 9) {
         ASSERT_EQ(Exec(*s, "GRANT SELECT ANY DICTIONARY TO TAMREL WITH ADMIN OPTION"), 0);
+    }
     ASSERT_EQ(Exec(*s, "create role TAMREL_MONITORING_ROLE"), 0);
     ASSERT_EQ(Exec(*s, "GRANT SELECT ON V_$SESSION TO TAMREL_MONITORING_ROLE"), 0);
     EXPECT_EQ(Exec(*s, "GRANT SELECT ON GV_$SESSION TO TAMREL_MONITORING_ROLE"), service == "ORA7" ? -1 : 0);
@@ -112,6 +113,12 @@ TEST_P(InstallFlow, OwnerGrantsAndVersionTable) {
     EXPECT_EQ(code, 942);
     const char* create = "create table tamrel.tamrel_catalog_version (product_name varchar(16), catalog_version "
                          "varchar(64))storage(initial 4k next 4k) ";
+    if (service == "ORA19C") {
+        // From 12c RESOURCE no longer brings UNLIMITED TABLESPACE: a quota is needed.
+        EXPECT_EQ(Exec(*owner, create, &code, &error), -1);
+        EXPECT_EQ(code, 1950) << error;
+        ASSERT_EQ(Exec(*s, "ALTER USER TAMREL QUOTA UNLIMITED ON USERS"), 0);
+    }
     ASSERT_EQ(Exec(*owner, create, &code, &error), 0) << error;
     ASSERT_EQ(Exec(*owner, "grant select on tamrel.tamrel_catalog_version to public"), 0);
     ASSERT_EQ(Exec(*owner, "lock table tamrel.tamrel_catalog_version in exclusive mode nowait"), 0);
