@@ -394,4 +394,141 @@ Continue?</source>
         <translation>일괄 구성이 실행 중입니다. 실행이 멈출 때까지 항목을 제거할 수 없습니다.</translation>
     </message>
 </context>
+<context>
+    <name>Dialog21100</name>
+    <message>
+        <source>Tamrel Configuration Admin</source>
+        <translation>Tamrel 구성 관리자</translation>
+    </message>
+    <message>
+        <source>Tamrel for ORACLE is an Application Development  &amp; Performance Management Tool.</source>
+        <translation>Tamrel for ORACLE은 애플리케이션 개발 및 성능 관리 도구입니다.</translation>
+    </message>
+    <message>
+        <source>This Wizard will configure server-side environment for Tamrel.</source>
+        <translation>이 마법사는 Tamrel의 서버 측 환경을 구성합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog21104</name>
+    <message>
+        <source>Connect to DBMS</source>
+        <translation>DBMS에 연결</translation>
+    </message>
+    <message>
+        <source>To Install Tamrel, you must logon as user with DBA privilege.</source>
+        <translation>Tamrel을 설치하려면 DBA 권한이 있는 사용자로 로그온해야 합니다.</translation>
+    </message>
+    <message>
+        <source>Enter UserName, Password and Service Name for target system.</source>
+        <translation>대상 시스템의 사용자 이름, 암호, 서비스 이름을 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>&amp;UserName:</source>
+        <translation>사용자 이름(&amp;U):</translation>
+    </message>
+    <message>
+        <source>&amp;Authentication Mode</source>
+        <translation>인증 모드(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>암호(&amp;P):</translation>
+    </message>
+    <message>
+        <source>&amp;TNS Name:</source>
+        <translation>TNS 이름(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Connecting ......</source>
+        <translation>연결하는 중 ......</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog21105</name>
+    <message>
+        <source>Install Tamrel</source>
+        <translation>Tamrel 설치</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>시작(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>취소(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>단계</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog21106</name>
+    <message>
+        <source>Select Tablespace to Install Catalog</source>
+        <translation>카탈로그를 설치할 테이블스페이스 선택</translation>
+    </message>
+    <message>
+        <source>Select &amp;Tablespace to install catalog data,</source>
+        <translation>카탈로그 데이터를 설치할 테이블스페이스(&amp;T)를 선택하거나,</translation>
+    </message>
+    <message>
+        <source>or enter new tablespace name to create new one.</source>
+        <translation>새로 만들 테이블스페이스 이름을 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>Enter Data&amp;file for new Tablespace(Absolute Path)</source>
+        <translation>새 테이블스페이스의 데이터 파일(&amp;F) 입력(절대 경로)</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>크기(&amp;S):</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>새로 고침(&amp;R)</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog21107</name>
+    <message>
+        <source>DBMS Information</source>
+        <translation>DBMS 정보</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardSheet</name>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; 뒤로(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Next &gt;</source>
+        <translation>다음(&amp;N) &gt;</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>마침</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>CInstallDlg</name>
+    <message>
+        <source>%1 is too long: at most 39 bytes can be stored.</source>
+        <translation>%1이(가) 너무 깁니다. 최대 39바이트까지 저장할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>암호</translation>
+    </message>
+    <message>
+        <source>The installation is still running. Press Cancel on the page and wait until it has stopped.</source>
+        <translation>설치가 아직 실행 중입니다. 페이지의 취소를 누르고 실행이 멈출 때까지 기다리십시오.</translation>
+    </message>
+</context>
 </TS>

@@ -649,6 +649,8 @@ private slots:
         Settle();
         qputenv("TAMREL_SANDBOX_LATENCY_MS", "0");
         QVERIFY(!Dlg().m_bSucceeded);
+        QVERIFY(!LogLines().contains(Str(21505)));
+        QVERIFY(Dlg().m_pDbaSession); // kept for another attempt
         QVERIFY(BackOn());
         QVERIFY(!NextOn());
         QVERIFY(Ctl<QPushButton>(21328)->isEnabled());
