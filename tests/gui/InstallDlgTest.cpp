@@ -629,7 +629,7 @@ private slots:
         QVERIFY(!Dlg().CancelButton()->isEnabled());
         QTRY_VERIFY(Ctl<QPushButton>(21307)->isEnabled());
         QVERIFY(!Ctl<QPushButton>(21328)->isEnabled());
-        QVERIFY(!BackOn());
+        QTRY_VERIFY(!BackOn()); // posted by the worker right after
         QVERIFY(!NextOn());
 
         // The busy cursor over the sheet while the run is active.
