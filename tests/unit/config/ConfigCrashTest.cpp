@@ -130,7 +130,12 @@ TEST_F(ConfigCrashTest, KilledRemovalsLeaveAWholeList) {
                     _exit(1);
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        // Kill at a random moment once the removals are under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::filesystem::file_size(m_home.File(kConfigListFileName)) == original.size() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
