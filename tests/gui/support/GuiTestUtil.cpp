@@ -8,10 +8,11 @@
 
 namespace tamrel::test {
 
-QMessageBox* FindMessageBox() {
+QMessageBox* FindMessageBox(QMessageBox::StandardButton button) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible())
+        if (box && box->isVisible() && !box->property("tamrelAnswered").toBool() &&
+            (button == QMessageBox::NoButton || box->button(button)))
             return box;
     }
     return nullptr;
@@ -21,9 +22,10 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, std::function<void
     auto* timer = new QTimer(QApplication::instance());
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, button, inspect] {
-        QMessageBox* box = FindMessageBox();
+        QMessageBox* box = FindMessageBox(button);
         if (!box)
             return;
+        box->setProperty("tamrelAnswered", true);
         timer->stop();
         timer->deleteLater();
         if (inspect)

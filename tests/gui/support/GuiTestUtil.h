@@ -10,11 +10,13 @@
 
 namespace tamrel::test {
 
-// The visible message box, or nullptr.
-QMessageBox* FindMessageBox();
+// A visible message box not yet answered by AnswerNextMessageBox, with `button` among
+// its buttons (any box for NoButton); nullptr when there is none.
+QMessageBox* FindMessageBox(QMessageBox::StandardButton button = QMessageBox::NoButton);
 
 // Schedules, before a call that shows a message box: as soon as a box is visible, let
-// `inspect` look at it, then press `button`. A polling timer does it, because the box
+// `inspect` look at it, then press `button`. Boxes are answered in the order of the calls
+// (among boxes offering the button). A polling timer does it, because the box
 // runs its own event loop (nested in whatever the UI thread was doing) until answered.
 void AnswerNextMessageBox(QMessageBox::StandardButton button, std::function<void(QMessageBox*)> inspect = nullptr);
 

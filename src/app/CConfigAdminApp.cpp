@@ -1,0 +1,36 @@
+#include "CConfigAdminApp.h"
+
+#include "common/HomeDirectory.h"
+#include "config/ConfigList.h"
+#include "db/CSQLNet.h"
+#include "ui/main/CConfigAdminDlg.h"
+#include "ui/support/AppIdentity.h"
+#include "ui/support/CQtMessageService.h"
+#include "ui/support/Translation.h"
+
+#include <filesystem>
+#include <system_error>
+
+CConfigAdminApp::CConfigAdminApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program's own title, whatever its file is called: the caption of message boxes.
+    setApplicationName(QString::fromLatin1(tamrel::ui::kAppTitle));
+    setWindowIcon(tamrel::ui::AppIcon());
+    m_pMessageService = std::make_unique<tamrel::ui::CQtMessageService>();
+}
+
+CConfigAdminApp::~CConfigAdminApp() = default;
+
+bool CConfigAdminApp::InitInstance() {
+    // Sockets need no start-up here; the client's tnsnames lookup warms up the driver.
+    (void)CSQLNet::GetTnsNamesFile(nullptr);
+    // Every relative path resolves in the home directory, wherever the program was started.
+    std::error_code ec;
+    std::filesystem::current_path(tamrel::HomeDirectory(), ec);
+    tamrel::AdoptSeedFile();
+    tamrel::ui::InstallLanguage(*this);
+    {
+        CConfigAdminDlg dialog;
+        dialog.DoModal();
+    }
+    return false;
+}

@@ -1,0 +1,237 @@
+#include "ui/main/CConfigAdminDlg.h"
+
+#include "common/MessageService.h"
+#include "config/ConfigList.h"
+#include "res/StringTable.h"
+#include "ui/main/CColorListCtrl.h"
+#include "ui/support/AppIdentity.h"
+#include "ui/support/CLogBox.h"
+#include "ui/support/UiThread.h"
+#include "ui_dialog21103.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+QString Qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+QString StrQ(int id) {
+    return Qs(tamrel::LoadStr(id));
+}
+
+} // namespace
+
+CConfigAdminDlg::CConfigAdminDlg(QWidget* parent)
+    : QDialog(parent), m_pForm(std::make_unique<Ui::Dialog21103>()), m_currentEntry(tamrel::MakeEmptyConfigEntry()) {
+    m_pForm->setupUi(this);
+    m_pList = m_pForm->ctl_1000;
+    m_pLogBox = m_pForm->ctl_1921;
+    m_pPhaseLine = m_pForm->ctl_1008;
+    m_pProgressBar = m_pForm->ctl_1003;
+    m_pNewButton = m_pForm->ctl_21303;
+    m_pReconfigureButton = m_pForm->ctl_21308;
+    m_pRemoveButton = m_pForm->ctl_21306;
+    m_pBatchButton = m_pForm->ctl_21328;
+    m_pCancelButton = m_pForm->ctl_21307;
+    m_pCloseButton = m_pForm->ctl_21309;
+    m_pPhaseDisplay = std::make_unique<tamrel::ui::CQtPhaseDisplay>(m_pPhaseLine);
+    m_pProgressDisplay = std::make_unique<tamrel::ui::CQtProgressDisplay>(m_pProgressBar);
+
+    setWindowTitle(tamrel::ui::WindowTitle(windowTitle()));
+    setWindowIcon(tamrel::ui::AppIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The installer shows the progress bar only while it works; keep its place meanwhile.
+    QSizePolicy keepPlace = m_pProgressBar->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_pProgressBar->setSizePolicy(keepPlace);
+    m_pProgressBar->hide();
+    ConnectCommands();
+    qApp->installEventFilter(this);
+}
+
+CConfigAdminDlg::~CConfigAdminDlg() {
+    qApp->removeEventFilter(this);
+    // The window cannot close while a run is active, so the worker has made its last call.
+    if (m_batchThread.joinable())
+        m_batchThread.join();
+}
+
+void CConfigAdminDlg::ConnectCommands() {
+    connect(m_pNewButton, &QPushButton::clicked, this, [this] { OnNewEntry(); });
+    connect(m_pReconfigureButton, &QPushButton::clicked, this, [this] { OnReconfigureEntry(); });
+    connect(m_pRemoveButton, &QPushButton::clicked, this, [this] { OnRemoveEntry(); });
+    connect(m_pBatchButton, &QPushButton::clicked, this, [this] { OnBatchConfiguration(); });
+    connect(m_pCancelButton, &QPushButton::clicked, this, [this] { OnCancelBatch(); });
+    connect(m_pCloseButton, &QPushButton::clicked, this, [this] { OnCloseButton(); });
+    connect(m_pList, &CColorListCtrl::listClicked, this, [this] { OnListClick(); });
+    connect(m_pList, &QTableWidget::cellDoubleClicked, this, [this] { OnReconfigureEntry(); });
+    connect(m_pList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { OnHeaderItemClick(section); });
+}
+
+bool CConfigAdminDlg::OnInitDialog() {
+    m_pPhaseLine->clear();
+    InsertColumns();
+    LoadConfigListRows();
+    if (m_pList->rowCount() == 0)
+        OnNewEntry();
+    EnableEntryButtons(false);
+    return true;
+}
+
+int CConfigAdminDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+void CConfigAdminDlg::InsertColumns() {
+    static const int kTitles[] = {21522, 21523, 21524, 21525, 21526};
+    static const int kWidths[] = {100, 80, 70, 110, 130, 80};
+    QStringList titles;
+    for (int id : kTitles)
+        titles << StrQ(id);
+    titles << StrQ(21527) + QLatin1Char('/') + StrQ(21528);
+    m_pList->setColumnCount(ColCount);
+    m_pList->setHorizontalHeaderLabels(titles);
+    for (int column = 0; column < ColCount; ++column)
+        m_pList->setColumnWidth(column, kWidths[column]);
+}
+
+void CConfigAdminDlg::LoadConfigListRows() {
+    m_pList->setRowCount(0);
+    for (const tamrel::ConfigEntry& entry : tamrel::ReadConfigList()) {
+        const int row = m_pList->rowCount();
+        m_pList->insertRow(row);
+        const QString cells[ColCount] = {Qs(tamrel::ConfigFieldText(entry.szServiceName)),
+                                         Qs(tamrel::ConfigFieldText(entry.szUserName)),
+                                         QLatin1String(tamrel::AuthModeLabel(entry.nAuthMode)),
+                                         Qs(tamrel::ConfigFieldText(entry.szDefaultTablespace)),
+                                         Qs(tamrel::ConfigFieldText(entry.szTemporaryTablespace)),
+                                         QString()};
+        for (int column = 0; column < ColCount; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (column == ColServiceName) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Checked);
+            }
+            m_pList->setItem(row, column, item);
+        }
+    }
+}
+
+void CConfigAdminDlg::OnNewEntry() {
+    std::string serviceName;
+    if (RunInstallWizard(nullptr, serviceName) != QDialog::Rejected) {
+        LoadConfigListRows();
+        const QString name = Qs(serviceName);
+        for (int row = 0; row < m_pList->rowCount(); ++row) {
+            if (m_pList->item(row, ColServiceName)->text() == name) {
+                m_pList->item(row, ColResult)->setText(StrQ(21527));
+                break;
+            }
+        }
+    }
+    if (m_pList->rowCount() > 0)
+        m_pBatchButton->setEnabled(true);
+}
+
+void CConfigAdminDlg::OnReconfigureEntry() {
+    if (m_bRunning || m_bBatchActive)
+        return; // a run addresses the rows by position
+    const QModelIndexList selected = m_pList->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return; // one selected row at most
+    const int row = selected.first().row();
+    const std::string name = m_pList->item(row, ColServiceName)->text().toStdString();
+    if (!tamrel::ReadConfigEntry(name, m_currentEntry))
+        return;
+    std::string serviceName;
+    const int result = RunInstallWizard(&m_currentEntry, serviceName);
+    m_pList->item(row, ColResult)->setText(StrQ(result == QDialog::Rejected ? 21528 : 21527));
+}
+
+bool CConfigAdminDlg::RefuseDuringRun(const QString& text) {
+    if (!m_bBatchActive)
+        return false;
+    tamrel::ShowMessage(text.toStdString(), tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+    return true;
+}
+
+void CConfigAdminDlg::OnRemoveEntry() {
+    if (m_pList->rowCount() == 0)
+        return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_pList->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty())
+        return;
+    if (RefuseDuringRun(tr("A batch configuration is running. Entries cannot be removed until it has stopped.")))
+        return;
+    std::sort(rows.begin(), rows.end());
+    std::string names;
+    for (int row : rows)
+        names += (names.empty() ? "" : ", ") + m_pList->item(row, ColServiceName)->text().toStdString();
+    if (tamrel::ShowMessage(tamrel::FormatStr(21535, {names}), tamrel::MsgButtons::OkCancel) != tamrel::MsgAnswer::Ok)
+        return;
+    // From the last row up, so that deleting a row never moves one still to be done.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (!tamrel::RemoveConfigEntries(m_pList->item(*it, ColServiceName)->text().toStdString())) {
+            tamrel::ShowMessageId(21536, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+            return;
+        }
+        m_pList->removeRow(*it);
+    }
+    if (m_pList->rowCount() == 0)
+        m_pBatchButton->setEnabled(false);
+    EnableEntryButtons(false);
+}
+
+void CConfigAdminDlg::OnListClick() {
+    EnableEntryButtons(!m_pList->selectionModel()->selectedRows().isEmpty());
+}
+
+void CConfigAdminDlg::OnHeaderItemClick(int) {
+    // The list keeps the file's order: a header click never sorts it.
+}
+
+void CConfigAdminDlg::OnCloseButton() {
+    accept();
+}
+
+void CConfigAdminDlg::EnableEntryButtons(bool enable) {
+    m_pRemoveButton->setEnabled(enable);
+    m_pReconfigureButton->setEnabled(enable);
+}
+
+void CConfigAdminDlg::AppendLog(const std::string& text) {
+    tamrel::ui::CallOnUiThread([this, &text] { m_pLogBox->AppendLine(Qs(text)); });
+}
+
+void CConfigAdminDlg::ClearLog() {
+    tamrel::ui::CallOnUiThread([this] { m_pLogBox->Clear(); });
+}
+
+bool CConfigAdminDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Neither Escape nor Enter ends this window or presses one of its buttons.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CConfigAdminDlg::reject() {
+    // Closing from the title bar: the window must not go away under a running worker.
+    if (RefuseDuringRun(tr("A batch configuration is running. Press Cancel and wait until it has stopped before "
+                           "closing the window.")))
+        return;
+    QDialog::reject();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The configuration list window: the program's main window. It lists the configured
+// databases, opens the wizard for a new or a listed one, removes entries and upgrades
+// every checked database in one batch run, for which it is itself the installer's owner.
+#include "config/ConfigEntry.h"
+#include "installer/CCatalogInstaller.h"
+#include "ui/support/CQtPhaseDisplay.h"
+#include "ui/support/CQtProgressDisplay.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CColorListCtrl;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+namespace Ui {
+class Dialog21103;
+}
+namespace tamrel::ui {
+class CLogBox;
+}
+
+class CConfigAdminDlg : public QDialog, public CCatalogInstaller {
+    Q_OBJECT
+public:
+    enum Column { ColServiceName, ColUserName, ColAuthMode, ColDefaultTs, ColTemporaryTs, ColResult, ColCount };
+
+    explicit CConfigAdminDlg(QWidget* parent = nullptr);
+    ~CConfigAdminDlg() override;
+
+    // Fills the list (and opens the wizard at once when it is empty); runs before the
+    // window is first shown.
+    bool OnInitDialog();
+    // OnInitDialog, then the window runs modally.
+    int DoModal();
+
+    // Installer owner operations; callable from any thread.
+    void AppendLog(const std::string& text) override;
+    void ClearLog() override;
+    bool PrepareTablespaces(COCISession* session) override;
+
+    void LoadConfigListRows();
+
+    void OnNewEntry();
+    void OnReconfigureEntry();
+    void OnRemoveEntry();
+    void OnListClick();
+    void OnHeaderItemClick(int section);
+    void OnCloseButton();
+
+    // The batch run.
+    void OnBatchConfiguration();
+    void OnCancelBatch();
+    bool StartBatchThread();
+    bool ConnectEntry(const std::string& user, const std::string& password, const std::string& serviceName,
+                      int authMode);
+    // From the start of a batch run until its worker has made its last call into the window.
+    bool IsBatchActive() const { return m_bBatchActive; }
+
+    CColorListCtrl* List() const { return m_pList; }
+    tamrel::ui::CLogBox* LogBox() const { return m_pLogBox; }
+
+protected:
+    // Runs the installation wizard modally: for a new database (`entry` null) or with its
+    // connection page filled from `entry`. Returns QDialog::Rejected when the wizard ended
+    // with Cancel, otherwise QDialog::Accepted with the service name entered in
+    // `serviceName`. The wizard's own file implements it.
+    virtual int RunInstallWizard(const tamrel::ConfigEntry* entry, std::string& serviceName);
+
+    // Starts the worker that runs BatchConfigurationThread; false when none could start.
+    virtual bool LaunchBatchWorker();
+    void BatchConfigurationThread();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void ConnectCommands();
+    void InsertColumns();
+    void EnableEntryButtons(bool enable);
+    bool RefuseDuringRun(const QString& text);
+
+    // The batch worker's reach into the window: each a blocking call run by the UI thread.
+    void SetRunButtons(bool running);
+    int RowCount();
+    bool RowChecked(int row);
+    std::string RowServiceName(int row);
+    void SetResultCell(int row, const std::string& text);
+    void MarkRowInProgress(int row);
+    void ResetRowHighlight(int row);
+    void MarkLaterRowsFailed(int row);
+    void ProcessBatchRow(int row);
+
+    std::unique_ptr<Ui::Dialog21103> m_pForm;
+    CColorListCtrl* m_pList = nullptr;
+    tamrel::ui::CLogBox* m_pLogBox = nullptr;
+    QLabel* m_pPhaseLine = nullptr;
+    QProgressBar* m_pProgressBar = nullptr;
+    QPushButton* m_pNewButton = nullptr;
+    QPushButton* m_pReconfigureButton = nullptr;
+    QPushButton* m_pRemoveButton = nullptr;
+    QPushButton* m_pBatchButton = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    QPushButton* m_pCloseButton = nullptr;
+    std::unique_ptr<tamrel::ui::CQtPhaseDisplay> m_pPhaseDisplay;
+    std::unique_ptr<tamrel::ui::CQtProgressDisplay> m_pProgressDisplay;
+
+    tamrel::ConfigEntry m_currentEntry;
+    std::thread m_batchThread;
+    std::atomic<bool> m_bBatchActive{false};
+};

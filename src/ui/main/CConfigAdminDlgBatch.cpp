@@ -1,0 +1,197 @@
+// The batch run: upgrades the catalog on every checked database of the list, one after
+// the other, on a worker thread, with the stored accounts.
+#include "common/MessageService.h"
+#include "config/ConfigList.h"
+#include "db/COCISession.h"
+#include "installer/ConnectionCheck.h"
+#include "res/StringTable.h"
+#include "ui/main/CColorListCtrl.h"
+#include "ui/main/CConfigAdminDlg.h"
+#include "ui/support/UiThread.h"
+
+#include <QPushButton>
+
+#include <system_error>
+
+using tamrel::ui::CallOnUiThread;
+using tamrel::ui::CallOnUiThreadResult;
+
+namespace {
+const QColor kRunText(0, 0, 255);
+const QColor kRunBack(255, 255, 0);
+} // namespace
+
+void CConfigAdminDlg::OnBatchConfiguration() {
+    m_pPhaseLine->clear();
+    if (m_pList->rowCount() == 0)
+        return;
+    // The worker of the last run may still be on its way out; it is done in a moment.
+    if (m_bBatchActive)
+        return;
+    if (tamrel::ShowMessageId(21539, tamrel::MsgButtons::YesNo, tamrel::MsgIcon::Question) != tamrel::MsgAnswer::Yes)
+        return;
+    for (int row = 0; row < m_pList->rowCount(); ++row)
+        m_pList->item(row, ColResult)->setText(QString());
+    StartBatchThread();
+}
+
+void CConfigAdminDlg::OnCancelBatch() {
+    m_bAbort = true;
+}
+
+bool CConfigAdminDlg::StartBatchThread() {
+    m_bAbort = false;
+    // A previous worker has made its last call into the window (the run is no longer
+    // active), so joining it cannot wait on this thread.
+    if (m_batchThread.joinable())
+        m_batchThread.join();
+    m_bBatchActive = true;
+    if (!LaunchBatchWorker()) {
+        m_bBatchActive = false;
+        tamrel::ShowMessageId(21540);
+        return false;
+    }
+    return true;
+}
+
+bool CConfigAdminDlg::LaunchBatchWorker() {
+    try {
+        m_batchThread = std::thread([this] { BatchConfigurationThread(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CConfigAdminDlg::BatchConfigurationThread() {
+    SetRunButtons(true);
+    ClearLog();
+    const int rows = RowCount();
+    int lastProcessed = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (!RowChecked(row))
+            continue;
+        lastProcessed = row;
+        ProcessBatchRow(row);
+        // Cancel stops the run after the entry in progress, however that entry ended.
+        if (m_bAbort) {
+            MarkLaterRowsFailed(row);
+            break;
+        }
+    }
+    SetRunButtons(false);
+    if (lastProcessed >= 0)
+        ResetRowHighlight(lastProcessed);
+    m_bBatchActive = false; // the last touch of the window: it may close from now on
+}
+
+void CConfigAdminDlg::ProcessBatchRow(int row) {
+    MarkRowInProgress(row);
+    const std::string serviceName = RowServiceName(row);
+    AppendLog(serviceName + " : start installation.");
+    // The abort flag is cleared once per run (StartBatchThread), never per entry, so a
+    // Cancel pressed while an entry is read or connected is not lost.
+    m_bSucceeded = false;
+    m_bRunning = true;
+    if (!tamrel::ReadConfigEntry(serviceName, m_currentEntry) ||
+        !ConnectEntry(tamrel::ConfigFieldText(m_currentEntry.szUserName),
+                      tamrel::ConfigFieldText(m_currentEntry.szPassword),
+                      tamrel::ConfigFieldText(m_currentEntry.szServiceName), m_currentEntry.nAuthMode)) {
+        SetResultCell(row, tamrel::LoadStr(21528));
+        m_bRunning = false;
+        return;
+    }
+    SetProgressCtrl(m_pProgressDisplay.get());
+    SetPhaseCtrl(m_pPhaseDisplay.get());
+    m_strDefaultTablespace = tamrel::ConfigFieldText(m_currentEntry.szDefaultTablespace);
+    m_strTemporaryTablespace = tamrel::ConfigFieldText(m_currentEntry.szTemporaryTablespace);
+    m_strServiceName = tamrel::ConfigFieldText(m_currentEntry.szServiceName);
+    Install();
+    m_bRunning = false;
+    if (m_bSucceeded) {
+        AppendLog(tamrel::LoadStr(21505));
+        AppendLog("");
+        m_pPhaseDisplay->SetPhaseText(tamrel::LoadStr(21505));
+        SetResultCell(row, tamrel::LoadStr(21527));
+    } else {
+        SetResultCell(row, tamrel::LoadStr(21528));
+    }
+}
+
+bool CConfigAdminDlg::ConnectEntry(const std::string& user, const std::string& password, const std::string& serviceName,
+                                   int authMode) {
+    AppendLog("Connecting ......");
+    if (m_pDbaSession) { // kept open by an entry that failed
+        ReleaseSession(m_pDbaSession);
+        m_bConnected = false;
+    }
+    std::string errorText;
+    m_pDbaSession = OpenSession(errorText, user, password, serviceName, tamrel::ConnectModeFromAuthMode(authMode));
+    if (m_pDbaSession)
+        AppendLog("Connected");
+    AppendLog("");
+    if (!m_pDbaSession) {
+        tamrel::ShowMessage(tamrel::LoadStr(21538) + "\n\n" + errorText);
+        return false;
+    }
+    if (m_pDbaSession->m_nMajorVersion < 7) {
+        tamrel::ShowMessageId(21510, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        return false;
+    }
+    m_bConnected = true;
+    return true;
+}
+
+bool CConfigAdminDlg::PrepareTablespaces(COCISession*) {
+    // The batch installs on the tablespaces stored with the entry; it never creates any.
+    AppendLog("Install on existing Tablespace " + m_strDefaultTablespace);
+    AppendLog("Install on existing Tablespace " + m_strTemporaryTablespace);
+    return true;
+}
+
+void CConfigAdminDlg::SetRunButtons(bool running) {
+    CallOnUiThread([this, running] {
+        m_pCloseButton->setEnabled(!running);
+        m_pNewButton->setEnabled(!running);
+        m_pRemoveButton->setEnabled(!running);
+        m_pReconfigureButton->setEnabled(false);
+        m_pBatchButton->setEnabled(!running);
+        m_pCancelButton->setEnabled(running);
+    });
+}
+
+int CConfigAdminDlg::RowCount() {
+    return CallOnUiThreadResult([this] { return m_pList->rowCount(); });
+}
+
+bool CConfigAdminDlg::RowChecked(int row) {
+    return CallOnUiThreadResult(
+        [this, row] { return m_pList->item(row, ColServiceName)->checkState() == Qt::Checked; });
+}
+
+std::string CConfigAdminDlg::RowServiceName(int row) {
+    return CallOnUiThreadResult([this, row] { return m_pList->item(row, ColServiceName)->text().toStdString(); });
+}
+
+void CConfigAdminDlg::SetResultCell(int row, const std::string& text) {
+    CallOnUiThread([this, row, &text] { m_pList->item(row, ColResult)->setText(QString::fromStdString(text)); });
+}
+
+void CConfigAdminDlg::MarkRowInProgress(int row) {
+    CallOnUiThread([this, row] {
+        m_pList->scrollToItem(m_pList->item(row, ColServiceName));
+        m_pList->SetRowColors(row, kRunText, kRunBack);
+        m_pList->item(row, ColResult)->setText(QString::fromStdString(tamrel::LoadStr(21541)));
+    });
+}
+
+void CConfigAdminDlg::ResetRowHighlight(int row) {
+    CallOnUiThread([this, row] { m_pList->ResetRowColors(row); });
+}
+
+void CConfigAdminDlg::MarkLaterRowsFailed(int row) {
+    const std::string fail = tamrel::LoadStr(21528);
+    const int rows = RowCount();
+    for (int later = row + 1; later < rows; ++later)
+        SetResultCell(later, fail);
+}
