@@ -1,0 +1,212 @@
+// The batch run of the list window: confirmation, the worker's walk over the checked
+// rows, results, log, highlight, button states, Cancel, and the window's refusals while
+// a run is active.
+#include "support/GuiTestUtil.h"
+#include "support/HoldingRecorder.h"
+#include "support/ListFixture.h"
+#include "support/ScriptedConfigAdminDlg.h"
+#include "support/TempHome.h"
+
+#include "common/HomeDirectory.h"
+#include "res/StringTable.h"
+#include "ui/main/CColorListCtrl.h"
+#include "ui/support/CLogBox.h"
+#include "ui/support/CQtMessageService.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace tamrel;
+using namespace tamrel::test;
+
+namespace {
+
+QStringList Results(CColorListCtrl* list) {
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->item(row, CConfigAdminDlg::ColResult)->text();
+    return texts;
+}
+
+// The colour a user sees near the right end of a row's result cell (clear of its text).
+QColor RowColour(CColorListCtrl* list, int row) {
+    const QRect cell = list->visualItemRect(list->item(row, CConfigAdminDlg::ColResult));
+    return list->viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
+}
+
+int CountLines(const QStringList& lines, const QString& text) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+} // namespace
+
+class BatchRunTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CHoldingRecorder> m_pMessages;
+    std::unique_ptr<CScriptedConfigAdminDlg> m_pDlg;
+
+    void Open(const std::vector<EntrySpec>& entries) {
+        for (const EntrySpec& entry : entries)
+            QVERIFY(SaveEntry(entry));
+        m_pDlg = std::make_unique<CScriptedConfigAdminDlg>();
+        m_pDlg->OnInitDialog();
+        m_pDlg->resize(700, 560);
+        m_pDlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    }
+
+    QPushButton* Button(int id) { return Control<QPushButton>(m_pDlg.get(), id); }
+
+    QList<bool> ButtonStates() {
+        QList<bool> states;
+        for (int id : {21303, 21308, 21306, 21328, 21307, 21309})
+            states << Button(id)->isEnabled();
+        return states;
+    }
+
+    void StartRun() {
+        m_pMessages->QueueAnswer(MsgAnswer::Yes);
+        Button(21328)->click();
+    }
+
+    void WaitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsBatchActive(), 60000); }
+
+    const QList<bool> kIdle = {true, false, true, true, false, true};
+    const QList<bool> kRunning = {false, false, false, false, true, false};
+
+private slots:
+    void init() { m_pMessages = std::make_unique<CHoldingRecorder>(); }
+    void cleanup() {
+        if (m_pMessages)
+            m_pMessages->Release();
+        if (m_pDlg)
+            WaitForRunEnd();
+        m_pDlg.reset();
+        m_pMessages.reset();
+    }
+
+    void answeringNoStartsNothing() {
+        Open({{"NOSUCH1"}, {"NOSUCH2"}});
+        m_pDlg->List()->item(0, CConfigAdminDlg::ColResult)->setText("Success");
+        m_pMessages->QueueAnswer(MsgAnswer::No);
+        Button(21328)->click();
+        const auto messages = m_pMessages->Messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, LoadStr(21539));
+        QCOMPARE(messages[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(messages[0].icon, MsgIcon::Question);
+        QVERIFY(!m_pDlg->IsBatchActive());
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Success", ""}));
+        QCOMPARE(m_pDlg->LogBox()->LineCount(), 0);
+    }
+
+    void workerThatCannotStart() {
+        Open({{"NOSUCH1"}});
+        m_pDlg->List()->item(0, CConfigAdminDlg::ColResult)->setText("Fail");
+        m_pDlg->m_bFailLaunch = true;
+        StartRun();
+        const auto messages = m_pMessages->Messages();
+        QCOMPARE(messages.size(), size_t(2));
+        QCOMPARE(messages[1].text, LoadStr(21540));
+        QCOMPARE(messages[1].icon, MsgIcon::None);
+        QVERIFY(!m_pDlg->IsBatchActive());
+        QCOMPARE(Results(m_pDlg->List()), QStringList({""}));
+        QCOMPARE(ButtonStates(), QList<bool>({true, false, false, true, false, true}));
+    }
+
+    // Failed connections are reported and the run goes on; unchecked rows are skipped.
+    void failedConnectionsAndUncheckedRow() {
+        Open({{"NOSUCH1"}, {"NOSUCH2"}, {"NOSUCH3"}});
+        const std::string fileBefore = ReadFileBytes(HomePath(kConfigListFileName));
+        m_pDlg->List()->item(1, 0)->setCheckState(Qt::Unchecked);
+        StartRun();
+        WaitForRunEnd();
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Fail", "", "Fail"}));
+        const auto texts = m_pMessages->Texts();
+        QCOMPARE(texts.size(), size_t(3));
+        for (int i = 1; i < 3; ++i) {
+            QVERIFY2(texts[i].rfind(LoadStr(21538) + "\n\nORA-", 0) == 0, texts[i].c_str());
+            QCOMPARE(m_pMessages->Messages()[i].icon, MsgIcon::None);
+        }
+        QCOMPARE(m_pDlg->LogBox()->Lines(), QStringList({"NOSUCH1 : start installation.", "Connecting ......", "",
+                                                         "NOSUCH3 : start installation.", "Connecting ......", ""}));
+        QCOMPARE(ButtonStates(), kIdle);
+        QCOMPARE(m_pDlg->List()->HighlightedRow(), 2);
+        QCOMPARE(RowColour(m_pDlg->List(), 2), RowColour(m_pDlg->List(), 1)); // highlight gone
+        QCOMPARE(ReadFileBytes(HomePath(kConfigListFileName)), fileBefore);
+        // A new run may start at once.
+        StartRun();
+        WaitForRunEnd();
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Fail", "", "Fail"}));
+    }
+
+    // While an entry is in progress: highlight, buttons, and every refusal. A Cancel
+    // pressed while the entry connects stops the run after it.
+    void runInProgressAndCancelDuringConnect() {
+        Open({{"NOSUCH1"}, {"NOSUCH2"}, {"NOSUCH3"}});
+        m_pMessages->HoldOn(LoadStr(21538));
+        StartRun();
+        QTRY_VERIFY(m_pMessages->Holding());
+        CColorListCtrl* list = m_pDlg->List();
+        QCOMPARE(Results(list), QStringList({LoadStr(21541).c_str(), "", ""}));
+        QCOMPARE(RowColour(list, 0), QColor(255, 255, 0));
+        QCOMPARE(list->RowTextColor(0), QColor(0, 0, 255));
+        QCOMPARE(RowColour(list, 1), list->palette().color(QPalette::Base));
+        QCOMPARE(ButtonStates(), kRunning);
+
+        QVERIFY(!m_pDlg->close()); // refused while the worker runs
+        QVERIFY(m_pDlg->isVisible());
+        const QPoint second = list->visualItemRect(list->item(1, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        Button(21306)->click(); // enabled by the click, refused by the handler
+        QCOMPARE(list->rowCount(), 3);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+        QVERIFY(m_pDlg->m_wizardCalls.empty());
+        const auto texts = m_pMessages->Texts();
+        QCOMPARE(texts.size(), size_t(4)); // question, held connection message, two refusals
+        QVERIFY(QString::fromStdString(texts[2]).contains("running"));
+        QVERIFY(QString::fromStdString(texts[3]).contains("running"));
+
+        Button(21307)->click();
+        m_pMessages->Release();
+        WaitForRunEnd();
+        QCOMPARE(Results(list), QStringList({"Fail", "Fail", "Fail"}));
+        QCOMPARE(CountLines(m_pDlg->LogBox()->Lines(), "NOSUCH2 : start installation."), 0);
+        QCOMPARE(ButtonStates(), kIdle);
+        QCOMPARE(RowColour(list, 0), list->palette().color(QPalette::Base));
+        QVERIFY(m_pDlg->close());
+    }
+
+    // Message boxes of the worker are real boxes on the UI thread and hold the run.
+    void workerMessageBoxHoldsRun() {
+        m_pMessages.reset();
+        ui::CQtMessageService service;
+        Open({{"NOSUCH1"}, {"NOSUCH2"}});
+        QStringList logWhileShown;
+        QString secondWhileShown;
+        QString boxText;
+        AnswerNextMessageBox(QMessageBox::Yes);
+        AnswerNextMessageBox(QMessageBox::Ok, [&](QMessageBox* box) {
+            QTest::qWait(100);
+            boxText = box->text();
+            logWhileShown = m_pDlg->LogBox()->Lines();
+            secondWhileShown = m_pDlg->List()->item(1, CConfigAdminDlg::ColResult)->text();
+        });
+        AnswerNextMessageBox(QMessageBox::Ok);
+        Button(21328)->click();
+        WaitForRunEnd();
+        QVERIFY(boxText.startsWith(Str(21538) + "\n\nORA-"));
+        QCOMPARE(CountLines(logWhileShown, "NOSUCH2 : start installation."), 0);
+        QCOMPARE(secondWhileShown, QString());
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Fail", "Fail"}));
+        m_pMessages = std::make_unique<CHoldingRecorder>();
+    }
+};
+
+QTEST_MAIN(BatchRunTest)
+#include "BatchRunTest.moc"
