@@ -117,3 +117,14 @@ TEST(OciBrokenEnvironment, ConnectingGivesTheClientsReasonAndFreesTheEnvironment
     ExpectNamesTheVariables(text);
     EXPECT_EQ(tamrel::test::FakeClientLiveHandles(), 0);
 }
+
+TEST(OciOracleHome, TheClientIsFoundUnderOracleHomeAlone) {
+    tamrel::test::CTempHome home;
+    COCISession session;
+    session.setServiceName("ORA9I");
+    session.setUser("system");
+    session.setPassword("manager");
+    ASSERT_EQ(session.startUp(false, false, false, false, false), 0) << session.getLastError(1);
+    EXPECT_EQ(session.m_nMajorVersion, 9);
+    EXPECT_EQ(session.m_nMinorVersion, 2);
+}

@@ -6,21 +6,9 @@
 #include "db/oci/OciVersion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace tamrel::db::oci {
-namespace {
-
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
-
 COciSession::COciSession(std::shared_ptr<COciEnvironment> env) : m_pEnv(std::move(env)) {}
 
 COciSession::~COciSession() {
@@ -49,7 +37,8 @@ int COciSession::Abandon(int rc) {
 
 // Without a usable client every refusal repeats why, rather than "not connected".
 int COciSession::NotConnected() {
-    if (!m_pEnv->IsReady()) return Fail(0, m_pEnv->ErrorText());
+    if (!m_pEnv->IsReady())
+        return Fail(0, m_pEnv->ErrorText());
     return Fail(3114, "ORA-03114: not connected to ORACLE");
 }
 
@@ -104,7 +93,8 @@ int COciSession::Connect(const ConnectParams& params) {
     // Connected with a warning (a password about to expire): keep it readable.
     DbError warning = rc == kOciSuccessWithInfo ? ReadError(api, m_pErr, kHtypeError, rc) : DbError{};
     ReadVersion();
-    ReadUser(params.user);
+    // As the administrator wrote it, like the sandbox: callers compare it without regard to case.
+    m_strUser = params.user;
     m_error = warning;
     return kStatusSuccess;
 }
@@ -130,19 +120,6 @@ void COciSession::ReadVersion() {
     ReleaseNumbers numbers = packed ? DecodeRelease(packed) : ParseBanner(m_version.text);
     m_version.major = numbers.major;
     m_version.minor = numbers.minor;
-}
-
-// The server's name for the session user: SYS for a SYSDBA connection, the
-// upper-case form of an unquoted name otherwise.
-void COciSession::ReadUser(const std::string& given) {
-    COciStatement query(*this);
-    Row row;
-    if (query.Prepare("SELECT USER FROM DUAL") == kStatusSuccess && query.Execute() == kStatusSuccess &&
-        query.Fetch(row) == kStatusSuccess && !row.empty() && row[0]) {
-        m_strUser = *row[0];
-        return;
-    }
-    m_strUser = Upper(given);
 }
 
 void COciSession::Disconnect() {

@@ -46,7 +46,6 @@ private:
     bool Alloc(void** handle, unsigned type);
     void ReleaseHandles();
     void ReadVersion();
-    void ReadUser(const std::string& given);
 
     std::shared_ptr<COciEnvironment> m_pEnv;
     void* m_pErr = nullptr;
