@@ -5,6 +5,7 @@
 #include "db/COCIStmt.h"
 #include "db/CRowAttribute.h"
 #include "db/DbDriver.h"
+#include "db/sandbox/SandboxApi.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(OciDriver, ConnectsWithTheModeAndReportsTheServerAsTheSandboxDoes) {
     }
 }
 
-TEST_F(OciDriver, TheEnvironmentIsThreadedAndFreedWithItsLastHolder) {
+TEST_F(OciDriver, TheEnvironmentIsThreaded) {
     auto session = OpenSystem();
     EXPECT_EQ(tamrel::test::FakeClientEnvMode() & 1u, 1u);
 }
@@ -188,6 +189,25 @@ TEST_F(OciDriver, SuccessWithInformationIsKeptApartFromSuccess) {
     EXPECT_EQ(session->getSQLCode(), 24344);
     EXPECT_EQ(stmt.execute("CREATE TABLE OCI_AFTER_INFO (A NUMBER)"), 0) << stmt.getLastError(1);
     EXPECT_EQ(stmt.getSQLCode(), 0);
+}
+
+// Fault rules of the server: a failure right after a success, and a success with
+// information, each read from the client's error records as they come.
+TEST_F(OciDriver, ServerFaultsReachTheCallerWithTheirOwnText) {
+    auto session = OpenSystem();
+    std::string error;
+    ASSERT_TRUE(tamrel::sandbox::AddFaultRule("ORA10G", {0, "OCI_FAULTED", 1652, false, 1}, &error)) << error;
+    ASSERT_TRUE(tamrel::sandbox::AddFaultRule("ORA10G", {0, "OCI_INFORMED", 0, true, 1}, &error)) << error;
+    COCIStmt stmt;
+    ASSERT_EQ(stmt.startUp(session.get(), false), 0);
+    EXPECT_EQ(stmt.execute("CREATE TABLE OCI_BEFORE (A NUMBER)"), 0) << stmt.getLastError(1);
+    EXPECT_NE(stmt.execute("CREATE TABLE OCI_FAULTED (A NUMBER)"), 0);
+    EXPECT_EQ(stmt.getSQLCode(), 1652);
+    EXPECT_EQ(stmt.getLastError(1).rfind("ORA-01652: ", 0), 0u) << stmt.getLastError(1);
+    EXPECT_EQ(stmt.execute("CREATE TABLE OCI_FAULTED (A NUMBER)"), 0) << stmt.getLastError(1); // used up
+    EXPECT_EQ(stmt.execute("CREATE TABLE OCI_INFORMED (A NUMBER)"), 1);
+    EXPECT_NE(stmt.getLastError(1), "");
+    EXPECT_TRUE(session->isSchemaAvailable("SYSTEM", "OCI_INFORMED", false));
 }
 
 TEST_F(OciDriver, ObjectLookupCommitAndTheFirstRow) {
