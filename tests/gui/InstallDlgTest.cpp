@@ -1,6 +1,7 @@
 // The installation wizard against the sandbox: every page, the install worker, the saved
 // entry and what the administrator sees on the way.
 #include "support/GuiTestUtil.h"
+#include "support/ListFixture.h"
 #include "support/MessageRecorder.h"
 
 #include "common/HomeDirectory.h"
@@ -9,6 +10,8 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/DictionaryQuery.h"
 #include "res/StringTable.h"
+#include "ui/main/CColorListCtrl.h"
+#include "ui/main/CConfigAdminDlg.h"
 #include "ui/support/CLogBox.h"
 #include "ui/wizard/CInstallDlg.h"
 
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -79,14 +83,16 @@ class InstallDlgTest : public QObject {
 
     std::unique_ptr<CMessageRecorder> m_messages;
     std::unique_ptr<CInstallDlg> m_dlg;
+    // The wizard being driven: our own, or the one the list window opened.
+    CInstallDlg* m_pWizard = nullptr;
 
-    CInstallDlg& Dlg() { return *m_dlg; }
+    CInstallDlg& Dlg() { return *m_pWizard; }
     // Ids repeat between forms (21314): the current page's control first.
     template <class T> T* Ctl(int id) {
-        if (CWizardPage* page = m_dlg->GetActivePage())
+        if (CWizardPage* page = m_pWizard->GetActivePage())
             if (T* control = Control<T>(page, id))
                 return control;
-        return Control<T>(m_dlg.get(), id);
+        return Control<T>(m_pWizard, id);
     }
 
     // Lets the posted button requests arrive.
@@ -106,8 +112,8 @@ class InstallDlgTest : public QObject {
     }
     void Next() { Click(Dlg().NextButton()); }
     void Back() { Click(Dlg().BackButton()); }
-    bool BackOn() const { return m_dlg->BackButton()->isEnabled(); }
-    bool NextOn() const { return m_dlg->NextButton()->isEnabled(); }
+    bool BackOn() const { return m_pWizard->BackButton()->isEnabled(); }
+    bool NextOn() const { return m_pWizard->NextButton()->isEnabled(); }
 
     void TypeInto(QLineEdit* edit, const QString& text) {
         edit->setFocus();
@@ -150,6 +156,8 @@ class InstallDlgTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsWorkerActive(), 60000);
         Settle();
     }
+    // The wizard that the list window opened, once it is on screen.
+    static CInstallDlg* OpenedWizard() { return qobject_cast<CInstallDlg*>(QApplication::activeModalWidget()); }
     std::vector<std::string> Texts() const { return m_messages->Texts(); }
     bool Shown(const std::string& text) const {
         for (const std::string& shown : m_messages->Texts())
@@ -162,6 +170,7 @@ private slots:
     void init() {
         m_messages = std::make_unique<CMessageRecorder>();
         m_dlg = std::make_unique<CInstallDlg>(Str(21534));
+        m_pWizard = m_dlg.get();
     }
     void cleanup() {
         if (m_dlg && m_dlg->IsWorkerActive()) {
@@ -697,6 +706,84 @@ private slots:
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
         QCOMPARE(connection.m_strTnsName, QString("ORA9I"));
+    }
+
+    // New in the list window: the whole road on 9i ends with the new row marked "Success".
+    void newFromListWindow() {
+        QVERIFY(tamrel::test::SaveEntry({"ORA8I"}));
+        CConfigAdminDlg window;
+        window.OnInitDialog();
+        window.show();
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(OpenedWizard());
+            m_pWizard = OpenedWizard();
+            Next();
+            FillConnection("ORA9I", kSysPassword, kSysdba);
+            Next();
+            Next();
+            EnterNewTablespace("TAMREL_DATA", "C:\\ORADATA\\TAMREL01.DBF", "10M");
+            Next();
+            Next();
+            RunInstall();
+            Click(Dlg().FinishButton());
+            driven = true;
+        });
+        window.OnNewEntry();
+        m_pWizard = m_dlg.get();
+        QVERIFY(driven);
+        QTableWidget* list = window.List();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(1, CConfigAdminDlg::ColServiceName)->text(), QString("ORA9I"));
+        QCOMPARE(list->item(1, CConfigAdminDlg::ColDefaultTs)->text(), QString("TAMREL_DATA"));
+        QCOMPARE(list->item(1, CConfigAdminDlg::ColResult)->text(), Str(21527));
+        QVERIFY(list->item(0, CConfigAdminDlg::ColResult)->text().isEmpty());
+        QCOMPARE(int(tamrel::ReadConfigList().size()), 2);
+    }
+
+    void reconfigureFromListWindow_data() {
+        QTest::addColumn<bool>("finish");
+        QTest::newRow("finished") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    // Reconfigure: the fields arrive filled, the entry is overwritten in place; Cancel is "Fail".
+    void reconfigureFromListWindow() {
+        QFETCH(bool, finish);
+        QVERIFY(tamrel::test::SaveEntry({"ORA7", "SYS", 0}));
+        QVERIFY(tamrel::test::SaveEntry({"ORA9I"}));
+        QVERIFY(tamrel::test::SaveEntry({"ORA10G"}));
+        CConfigAdminDlg window;
+        window.OnInitDialog();
+        window.show();
+        window.List()->selectRow(1);
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(OpenedWizard());
+            m_pWizard = OpenedWizard();
+            Next();
+            QCOMPARE(Ctl<QComboBox>(1780)->currentText(), QString("ORA9I"));
+            QVERIFY(NextOn());
+            if (finish) {
+                Next();
+                Next();
+                TypeInto(Ctl<QLineEdit>(21315), "TOOLS");
+                Next();
+                Next();
+                RunInstall();
+                Click(Dlg().FinishButton());
+            } else {
+                Click(Dlg().CancelButton());
+            }
+            driven = true;
+        });
+        window.OnReconfigureEntry();
+        m_pWizard = m_dlg.get();
+        QVERIFY(driven);
+        QCOMPARE(window.List()->item(1, CConfigAdminDlg::ColResult)->text(), Str(finish ? 21527 : 21528));
+        const auto entries = tamrel::ReadConfigList();
+        QCOMPARE(int(entries.size()), 3);
+        QCOMPARE(tamrel::ConfigFieldText(entries[1].szServiceName), std::string("ORA9I"));
+        QCOMPARE(tamrel::ConfigFieldText(entries[1].szDefaultTablespace), std::string(finish ? "TOOLS" : "USERS"));
     }
 
     // The install page keeps its margins; the log fills the page when the sheet grows.

@@ -1,7 +1,23 @@
 // The list window's way into the installation wizard.
 #include "ui/main/CConfigAdminDlg.h"
 
-int CConfigAdminDlg::RunInstallWizard(const tamrel::ConfigEntry*, std::string&) {
-    // The wizard is not part of this build yet: nothing is opened, as after a Cancel.
-    return QDialog::Rejected;
+#include "res/StringTable.h"
+#include "ui/wizard/CInstallDlg.h"
+
+#include <algorithm>
+
+int CConfigAdminDlg::RunInstallWizard(const tamrel::ConfigEntry* entry, std::string& serviceName) {
+    CInstallDlg wizard(QString::fromStdString(tamrel::LoadStr(21534)), nullptr, 0);
+    CInstallPageConnection& connection = wizard.m_pageConnection;
+    if (entry) {
+        connection.m_strTnsName = QString::fromStdString(tamrel::ConfigFieldText(entry->szServiceName));
+        connection.m_strUserName = QString::fromStdString(tamrel::ConfigFieldText(entry->szUserName));
+        connection.m_strPassword = QString::fromStdString(tamrel::ConfigFieldText(entry->szPassword));
+        connection.m_nAuthMode = entry->nAuthMode;
+    }
+    const int result = wizard.DoModal();
+    serviceName = connection.m_strTnsName.toStdString();
+    // The plain password was read for this wizard only.
+    std::fill(std::begin(m_currentEntry.szPassword), std::end(m_currentEntry.szPassword), '\0');
+    return result == CWizardSheet::kIdCancel ? QDialog::Rejected : QDialog::Accepted;
 }
