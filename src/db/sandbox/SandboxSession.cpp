@@ -137,7 +137,9 @@ int CSandboxSession::Connect(const tamrel::db::ConnectParams& params) {
 }
 
 int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
-    CSandboxDatabase& db = *m_core->db;
+    // Held past the lock: a failed logon (Fail) lets go of the session's reference.
+    std::shared_ptr<CSandboxDatabase> keep = m_core->db;
+    CSandboxDatabase& db = *keep;
     std::lock_guard<std::recursive_mutex> guard(db.Mutex());
     CStore& store = db.Store();
     std::string user = ToUpper(params.user);
