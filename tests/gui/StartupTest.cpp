@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 
 #include "CConfigAdminApp.h"
+#include "ui/support/CWizardSheet.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
 #include "ui/main/CColorListCtrl.h"
@@ -38,6 +39,11 @@ Seen RunStartUp() {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, &seen] {
+        // Without a list the wizard opens first: cancel it, as a user would.
+        if (auto* wizard = qobject_cast<CWizardSheet*>(QApplication::activeModalWidget())) {
+            wizard->CancelButton()->click();
+            return;
+        }
         auto* dlg = qobject_cast<CConfigAdminDlg*>(QApplication::activeModalWidget());
         if (!dlg || !dlg->isVisible())
             return;
