@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(ButtonStates(), QList<bool>({true, false, false, true, false, true}));
         QVERIFY(!Control<QProgressBar>(m_pDlg.get(), 1003)->isVisible());
         QCOMPARE(Control<QLabel>(m_pDlg.get(), 1008)->text(), QString());
-        QVERIFY(Control<ui::CLogBox>(m_pDlg.get(), 1921)->isReadOnly());
+        QCOMPARE(Control<ui::CLogBox>(m_pDlg.get(), 1921)->LineCount(), 0);
         QVERIFY(m_pDlg->windowTitle().endsWith(" [Sandbox]"));
     }
 

@@ -12,6 +12,7 @@
 #include "ui/support/UiThread.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -170,7 +171,6 @@ private slots:
         CLogBox log;
         log.resize(300, 120);
         log.show();
-        QVERIFY(log.isReadOnly());
         log.AppendLine(QString()); // an empty first line still counts
         for (int i = 1; i < 500; ++i)
             log.AppendLine(QStringLiteral("line %1").arg(i));
@@ -182,8 +182,15 @@ private slots:
         QTRY_VERIFY(log.LastLineVisible());
         QVERIFY(log.verticalScrollBar()->value() > 0);
         // The long line is not wrapped: it scrolls sideways.
-        QCOMPARE(log.lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(log.horizontalScrollBar()->maximum() > 0);
+        // Typing changes nothing; Ctrl+C copies the whole log.
+        log.setFocus();
+        QTest::keyClicks(&log, "typed");
+        QTest::keyClick(&log, Qt::Key_Return);
+        QCOMPARE(log.LineCount(), 501);
+        QTest::keySequence(&log, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), log.Lines().join('\n'));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("\nline 1\nline 2\n"));
         log.Clear();
         QCOMPARE(log.LineCount(), 0);
         QVERIFY(log.Lines().isEmpty());
