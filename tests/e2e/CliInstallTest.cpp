@@ -1,0 +1,249 @@
+// tamrel-config run as a program against the sandbox with the shipped catalog: install,
+// batch, list, remove, info, services; exit codes, JSON, and passwords never printed.
+#include "CliRunner.h"
+
+#include "db/sandbox/SandboxApi.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace tamrel::test {
+namespace {
+
+const std::string kSysPassword = "change_on_install";
+
+struct Release {
+    const char* service;
+    const char* mode;
+};
+
+const Release kReleases[] = {{"ORA7", "default"}, {"ORA8", "default"},  {"ORA8I", "default"},
+                             {"ORA9I", "sysdba"}, {"ORA10G", "sysdba"}, {"ORA19C", "sysdba"}};
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() : m_home(true) {
+        std::string error;
+        EXPECT_TRUE(sandbox::EnsureSandbox(&error)) << error;
+    }
+
+    static std::vector<std::string> InstallArgs(const std::string& service, const std::string& mode) {
+        return {"install", "--service", service, "--mode", mode, "--default-tablespace", "USERS",
+                "--temporary-tablespace", "TEMP"};
+    }
+    CliResult Install(const std::string& service, const std::string& mode, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = InstallArgs(service, mode);
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    }
+    static std::string Scalar(const std::string& service, const std::string& sql) {
+        sandbox::SqlResult r = sandbox::RunAsSysdba(service, sql);
+        return r.rows.empty() || r.rows[0].empty() || !r.rows[0][0] ? std::string() : *r.rows[0][0];
+    }
+
+    CTempHome m_home;
+};
+
+TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
+    for (const Release& release : kReleases) {
+        SCOPED_TRACE(release.service);
+        CliResult first = Install(release.service, release.mode);
+        ASSERT_EQ(first.exitCode, 0) << first.All();
+        EXPECT_NE(first.out.find("Creating user 'TAMREL'."), std::string::npos);
+        EXPECT_NE(first.out.find("Install on existing Tablespace USERS\nInstall on existing Tablespace TEMP\n"),
+                  std::string::npos)
+            << first.out;
+        EXPECT_NE(first.out.find("Version Information created.\nFinished Successfully."), std::string::npos);
+        EXPECT_NE(first.out.find(std::string(release.service) + "  Success"), std::string::npos) << first.out;
+        EXPECT_TRUE(first.err.empty()) << first.err;
+        EXPECT_EQ(Scalar(release.service, "SELECT catalog_version FROM tamrel.tamrel_catalog_version"), "3.1.5.11");
+        EXPECT_EQ(first.All().find(kSysPassword), std::string::npos);
+
+        // Not on a terminal and without --yes, an existing catalog is not touched.
+        CliResult declined = Install(release.service, release.mode);
+        EXPECT_EQ(declined.exitCode, 1);
+        EXPECT_NE(declined.err.find("already configured for this database with version 3.1.5.11"), std::string::npos)
+            << declined.err;
+        EXPECT_EQ(declined.out.find("Checking existence"), std::string::npos);
+
+        CliResult upgrade = Install(release.service, release.mode, {"--yes"});
+        ASSERT_EQ(upgrade.exitCode, 0) << upgrade.All();
+        EXPECT_NE(upgrade.out.find("User TAMREL Already Exists"), std::string::npos);
+        EXPECT_NE(upgrade.out.find("Updating Role TAMREL_MONITORING_ROLE"), std::string::npos);
+        EXPECT_EQ(upgrade.err.find("question: Tamrel Catalog is already configured"), 0u) << upgrade.err;
+        EXPECT_EQ(upgrade.err.find("error"), std::string::npos) << upgrade.err;
+    }
+    CliResult list = RunCli({"list", "--json"});
+    ASSERT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out.find(kSysPassword), std::string::npos);
+    EXPECT_EQ(list.out.rfind("[{\"service\":\"ORA7\",\"user\":\"SYS\",\"mode\":\"DEFAULT\",\"defaultTablespace\":"
+                             "\"USERS\",\"temporaryTablespace\":\"TEMP\"}",
+                             0),
+              0u)
+        << list.out;
+}
+
+TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
+    for (const char* service : {"ORA9I", "ORA8I", "ORA10G"})
+        ASSERT_EQ(Install(service, std::string(service) == "ORA8I" ? "default" : "sysdba").exitCode, 0);
+    std::string logDir = (m_home.Path() / "logs").string();
+    std::filesystem::create_directory(logDir);
+    CliResult batch = RunCli({"batch", "--jobs", "3", "--json", "--log-dir", logDir});
+    ASSERT_EQ(batch.exitCode, 0) << batch.All();
+    EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Success\"},{\"service\":\"ORA8I\","
+                         "\"result\":\"Success\"},{\"service\":\"ORA10G\",\"result\":\"Success\"}],\"exitCode\":0}\n");
+    EXPECT_NE(batch.err.find("[ORA8I] ORA8I : start installation."), std::string::npos);
+    std::string log = ReadFileBytes(std::filesystem::path(logDir) / "ORA10G.log");
+    EXPECT_EQ(log.rfind("ORA10G : start installation.\nConnecting ......\nConnected\n\n"
+                        "Install on existing Tablespace USERS\nInstall on existing Tablespace TEMP\n",
+                        0),
+              0u)
+        << log;
+    EXPECT_NE(log.find("Version Information created.\nFinished Successfully.\n\n"), std::string::npos);
+    EXPECT_EQ(batch.All().find(kSysPassword), std::string::npos);
+
+    CliResult named = RunCli({"batch", "ora10g"});
+    EXPECT_EQ(named.exitCode, 0) << named.All();
+    EXPECT_NE(named.out.find("ORA10G  Success"), std::string::npos) << named.out;
+    EXPECT_EQ(named.out.find("ORA9I"), std::string::npos);
+    EXPECT_EQ(RunCli({"batch", "NOSUCH"}).exitCode, 3);
+}
+
+TEST_F(CliTest, BatchEntryThatCannotConnectFailsAndTheRunGoesOn) {
+    ASSERT_EQ(Install("ORA9I", "sysdba").exitCode, 0);
+    ASSERT_EQ(Install("ORA10G", "sysdba").exitCode, 0);
+    sandbox::RunAsSysdba("ORA9I", "ALTER USER SYS IDENTIFIED BY other_password");
+    CliResult batch = RunCli({"batch"});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_NE(batch.err.find("error: Cannot connect to DBMS\n\nORA-01017"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.out.find("ORA9I   Fail"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("ORA10G  Success"), std::string::npos) << batch.out;
+}
+
+TEST_F(CliTest, CtrlCStopsTheRunningInstallationsAndFailsTheRest) {
+    for (const char* service : {"ORA9I", "ORA10G", "ORA19C"}) ASSERT_EQ(Install(service, "sysdba").exitCode, 0);
+    CliRun run{{"batch", "--json"}, {{"TAMREL_SANDBOX_LATENCY_MS", "20"}}, {}, 600};
+    CliResult batch = RunCli(run);
+    EXPECT_EQ(batch.exitCode, 1) << batch.All();
+    EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Fail\"},{\"service\":\"ORA10G\","
+                         "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"},{\"service\":\"ORA19C\","
+                         "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":1}\n");
+    EXPECT_NE(batch.err.find("interrupted"), std::string::npos);
+}
+
+TEST_F(CliTest, ScriptErrorPolicyAnswersTheTableQuestion) {
+    sandbox::FaultRule rule;
+    rule.match = "CREATE INDEX";
+    rule.errorCode = 1031;
+    rule.timesLeft = 1;
+    ASSERT_TRUE(sandbox::AddFaultRule("ORA10G", rule, nullptr));
+    CliResult stop = Install("ORA10G", "sysdba");
+    EXPECT_EQ(stop.exitCode, 1);
+    EXPECT_NE(stop.err.find("error: Error while creating TABLE"), std::string::npos) << stop.err;
+    EXPECT_NE(stop.err.find("answer: no (--on-script-error stop)"), std::string::npos) << stop.err;
+
+    ASSERT_TRUE(sandbox::AddFaultRule("ORA10G", rule, nullptr));
+    CliResult skip = Install("ORA10G", "sysdba", {"--yes", "--on-script-error", "skip"});
+    EXPECT_EQ(skip.exitCode, 0) << skip.All();
+    EXPECT_NE(skip.err.find("answer: yes (--on-script-error skip)"), std::string::npos) << skip.err;
+}
+
+TEST_F(CliTest, NewTablespacesAreCreatedAndBadValuesRefusedBeforeConnecting) {
+    CliResult created = Install("ORA10G", "sysdba",
+                                {"--default-tablespace", "TAMREL_DATA", "--default-datafile",
+                                 "/u01/oradata/tamrel_data01.dbf", "--default-size", "20M"});
+    ASSERT_EQ(created.exitCode, 0) << created.All();
+    EXPECT_NE(created.out.find("Creating Tablespace 'TAMREL_DATA'.\nDefault Tablespace created.\n"),
+              std::string::npos);
+    EXPECT_EQ(Scalar("ORA10G", "SELECT default_tablespace FROM dba_users WHERE username = 'TAMREL'"), "TAMREL_DATA");
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--default-tablespace", "X;DROP"},
+        {"--default-tablespace", "NEW_TS", "--default-datafile", "/u01/x.dbf' REUSE", "--default-size", "1M"},
+        {"--default-tablespace", "NEW_TS", "--default-datafile", "oradata/x.dbf", "--default-size", "1M"},
+        {"--default-tablespace", "NEW_TS", "--default-datafile", "/u01/x.dbf", "--default-size", "1M REUSE"},
+        {"--default-tablespace", "NEW_TS", "--default-datafile", "/u01/x.dbf"},
+        {"--default-tablespace", "A_TABLESPACE_NAME_LONGER_THAN_THE_FIELD_ALLOWS"},
+    };
+    for (const auto& extra : refused) {
+        std::vector<std::string> args = InstallArgs("NOSUCH_SERVICE", "default");
+        args.insert(args.end(), extra.begin(), extra.end());
+        CliResult r = RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+        EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(extra) << r.All();
+        EXPECT_EQ(r.All().find("ORA-12154"), std::string::npos) << "connected before refusing";
+    }
+    // A tablespace the database does not offer for the purpose.
+    CliResult excluded = Install("ORA10G", "sysdba", {"--yes", "--default-tablespace", "SYSTEM"});
+    EXPECT_EQ(excluded.exitCode, 2);
+}
+
+TEST_F(CliTest, PasswordsComeFromFileOrEnvironmentAndAreNeverPrinted) {
+    std::string file = (m_home.Path() / "pw").string();
+    WriteFileBytes(file, "wrong_secret_pw\n");
+    std::vector<std::string> args = InstallArgs("ORA10G", "sysdba");
+    args.insert(args.end(), {"--password-file", file});
+    CliResult wrong = RunCli(args);
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("error: Connection failure.\n\nORA-01017"), std::string::npos) << wrong.err;
+    EXPECT_EQ(wrong.All().find("wrong_secret_pw"), std::string::npos);
+
+    WriteFileBytes(file, kSysPassword + "\n");
+    CliResult right = RunCli(args);
+    EXPECT_EQ(right.exitCode, 0) << right.All();
+    EXPECT_EQ(right.All().find(kSysPassword), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(m_home.File("TamrelConfigAdmin.cfg")).find(kSysPassword), std::string::npos)
+        << "stored in clear";
+
+    CliResult none = RunCli(InstallArgs("ORA10G", "sysdba"), {{"TAMREL_DBA_PASSWORD", ""}});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("no password"), std::string::npos);
+}
+
+TEST_F(CliTest, ListRemoveInfoAndServices) {
+    EXPECT_EQ(RunCli({"list"}).exitCode, 3);
+    ASSERT_EQ(Install("ORA9I", "sysdba").exitCode, 0);
+    ASSERT_EQ(Install("ORA8", "default").exitCode, 0);
+    CliResult list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "SERVICE  USER  MODE     DEFAULT  TEMPORARY\n"
+                        "ORA9I    SYS   SYSDBA   USERS    TEMP\n"
+                        "ORA8     SYS   DEFAULT  USERS    TEMP\n");
+
+    CliResult info = RunCli({"info", "--service", "ORA9I", "--mode", "sysdba"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_EQ(info.exitCode, 0) << info.All();
+    EXPECT_NE(info.out.find("Host Name : "), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("DB Name : "), std::string::npos);
+    EXPECT_NE(info.out.find("Catalog : 3.1.5.11"), std::string::npos);
+    CliResult info7 = RunCli({"info", "--service", "ORA7"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_EQ(info7.exitCode, 0) << info7.All();
+    EXPECT_EQ(info7.out.find("Host Name"), std::string::npos) << info7.out;
+    EXPECT_NE(info7.out.find("Catalog : not installed"), std::string::npos);
+
+    CliResult services = RunCli({"services"});
+    EXPECT_EQ(services.exitCode, 0) << services.All();
+    EXPECT_EQ(services.out.rfind("tnsnames.ora: ", 0), 0u);
+    EXPECT_NE(services.out.find("\n(LOCAL)\nORA7\n"), std::string::npos) << services.out;
+
+    EXPECT_EQ(RunCli({"remove", "ORA8"}).exitCode, 2) << "not on a terminal without --yes";
+    EXPECT_EQ(RunCli({"remove", "ORA8", "NOSUCH", "--yes"}).exitCode, 3);
+    CliResult removed = RunCli({"remove", "ora8", "--yes"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.All();
+    EXPECT_EQ(RunCli({"list"}).out.find("ORA8 "), std::string::npos);
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"list", "--bogus"}, {"install", "--service"}, {"install", "--default-tablespace", "USERS"},
+        {"batch", "--jobs", "0"}, {"batch", "--on-script-error", "maybe"}, {"info"}, {"remove"},
+        {"install", "--service", "X", "--mode", "sysoper", "--default-tablespace", "A", "--temporary-tablespace", "B"},
+    };
+    for (const auto& args : cases) EXPECT_EQ(RunCli(args).exitCode, 2) << ::testing::PrintToString(args);
+    for (const char* command : {"list", "remove", "install", "batch", "info", "services"}) {
+        CliResult help = RunCli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: tamrel-config ") + command, 0), 0u) << help.out;
+    }
+}
+
+} // namespace
+} // namespace tamrel::test

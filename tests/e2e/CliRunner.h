@@ -1,0 +1,27 @@
+#pragma once
+// Runs the built tamrel-config as a process: arguments, extra environment, standard input,
+// optionally a Ctrl-C after a delay; returns its exit code and both outputs.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamrel::test {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string All() const { return out + err; }
+};
+
+struct CliRun {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env; // added to (or replacing in) the test's environment
+    std::string input;
+    int interruptAfterMs = -1; // send SIGINT after this many milliseconds
+};
+
+CliResult RunCli(const CliRun& run);
+CliResult RunCli(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {});
+
+} // namespace tamrel::test
