@@ -93,6 +93,11 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     } else if (stmt.execute("ALTER USER TAMREL DEFAULT TABLESPACE " + m_strDefaultTablespace +
                             " TEMPORARY TABLESPACE " + m_strTemporaryTablespace) != 0) {
         ShowPlain(stmt.getLastError(1));
+    } else if (m_pDbaSession->m_nMajorVersion >= 12 &&
+               stmt.execute("ALTER USER TAMREL QUOTA UNLIMITED ON " + m_strDefaultTablespace) != 0) {
+        // From release 12 on, RESOURCE no longer brings UNLIMITED TABLESPACE: without a
+        // quota the catalog owner could not create a single table.
+        ShowPlain(stmt.getLastError(1));
     }
 
     AppendLog("Granting Privilege - Step 1");

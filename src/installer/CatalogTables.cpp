@@ -94,7 +94,9 @@ CCatalogInstaller::StatementOutcome CCatalogInstaller::RunTableStatement(COCIStm
         std::string upper = installer::ToUpper(statement);
         size_t to = upper.find(" TO ");
         if (to != std::string::npos && to > 0) {
-            if (stmt.execute(upper.substr(0, to + 4) + "TAMREL_MONITORING_ROLE") != 0) {
+            // Without the role (an installation by another administrator than SYS on a
+            // database where SYS never installed) there is nothing to repeat the grant for.
+            if (stmt.execute(upper.substr(0, to + 4) + "TAMREL_MONITORING_ROLE") != 0 && stmt.getSQLCode() != 1917) {
                 installer::ShowPlain(stmt.getLastError(1));
                 return StatementOutcome::Fail;
             }

@@ -17,6 +17,20 @@ struct Release {
     const char* mode;
 };
 
+// True when the summary has a line for `service` with `result`.
+bool HasResult(const std::string& out, const std::string& service, const std::string& result) {
+    size_t start = out.find("\nSummary:\n");
+    if (start == std::string::npos) return false;
+    for (size_t pos = out.find("\n  " + service + " ", start); pos != std::string::npos;
+         pos = out.find("\n  " + service + " ", pos + 1)) {
+        size_t end = out.find('\n', pos + 1);
+        std::string line = out.substr(pos + 1, end - pos - 1);
+        size_t rest = line.find_first_not_of(' ', 2 + service.size());
+        if (rest != std::string::npos && line.substr(rest) == result) return true;
+    }
+    return false;
+}
+
 const Release kReleases[] = {{"ORA7", "default"}, {"ORA8", "default"},  {"ORA8I", "default"},
                              {"ORA9I", "sysdba"}, {"ORA10G", "sysdba"}, {"ORA19C", "sysdba"}};
 
@@ -28,8 +42,9 @@ protected:
     }
 
     static std::vector<std::string> InstallArgs(const std::string& service, const std::string& mode) {
-        return {"install", "--service", service, "--mode", mode, "--default-tablespace", "USERS",
-                "--temporary-tablespace", "TEMP"};
+        return {
+            "install", "--service", service, "--mode", mode, "--default-tablespace", "USERS", "--temporary-tablespace",
+            "TEMP"};
     }
     CliResult Install(const std::string& service, const std::string& mode, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = InstallArgs(service, mode);
@@ -54,7 +69,7 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
                   std::string::npos)
             << first.out;
         EXPECT_NE(first.out.find("Version Information created.\nFinished Successfully."), std::string::npos);
-        EXPECT_NE(first.out.find(std::string(release.service) + "  Success"), std::string::npos) << first.out;
+        EXPECT_TRUE(HasResult(first.out, release.service, "Success")) << first.out;
         EXPECT_TRUE(first.err.empty()) << first.err;
         EXPECT_EQ(Scalar(release.service, "SELECT catalog_version FROM tamrel.tamrel_catalog_version"), "3.1.5.11");
         EXPECT_EQ(first.All().find(kSysPassword), std::string::npos);
@@ -104,7 +119,7 @@ TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
 
     CliResult named = RunCli({"batch", "ora10g"});
     EXPECT_EQ(named.exitCode, 0) << named.All();
-    EXPECT_NE(named.out.find("ORA10G  Success"), std::string::npos) << named.out;
+    EXPECT_TRUE(HasResult(named.out, "ORA10G", "Success")) << named.out;
     EXPECT_EQ(named.out.find("ORA9I"), std::string::npos);
     EXPECT_EQ(RunCli({"batch", "NOSUCH"}).exitCode, 3);
 }
@@ -116,12 +131,13 @@ TEST_F(CliTest, BatchEntryThatCannotConnectFailsAndTheRunGoesOn) {
     CliResult batch = RunCli({"batch"});
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_NE(batch.err.find("error: Cannot connect to DBMS\n\nORA-01017"), std::string::npos) << batch.err;
-    EXPECT_NE(batch.out.find("ORA9I   Fail"), std::string::npos) << batch.out;
-    EXPECT_NE(batch.out.find("ORA10G  Success"), std::string::npos) << batch.out;
+    EXPECT_TRUE(HasResult(batch.out, "ORA9I", "Fail")) << batch.out;
+    EXPECT_TRUE(HasResult(batch.out, "ORA10G", "Success")) << batch.out;
 }
 
 TEST_F(CliTest, CtrlCStopsTheRunningInstallationsAndFailsTheRest) {
-    for (const char* service : {"ORA9I", "ORA10G", "ORA19C"}) ASSERT_EQ(Install(service, "sysdba").exitCode, 0);
+    for (const char* service : {"ORA9I", "ORA10G", "ORA19C"})
+        ASSERT_EQ(Install(service, "sysdba").exitCode, 0);
     CliRun run{{"batch", "--json"}, {{"TAMREL_SANDBOX_LATENCY_MS", "20"}}, {}, 600};
     CliResult batch = RunCli(run);
     EXPECT_EQ(batch.exitCode, 1) << batch.All();
@@ -153,8 +169,7 @@ TEST_F(CliTest, NewTablespacesAreCreatedAndBadValuesRefusedBeforeConnecting) {
                                 {"--default-tablespace", "TAMREL_DATA", "--default-datafile",
                                  "/u01/oradata/tamrel_data01.dbf", "--default-size", "20M"});
     ASSERT_EQ(created.exitCode, 0) << created.All();
-    EXPECT_NE(created.out.find("Creating Tablespace 'TAMREL_DATA'.\nDefault Tablespace created.\n"),
-              std::string::npos);
+    EXPECT_NE(created.out.find("Creating Tablespace 'TAMREL_DATA'.\nDefault Tablespace created.\n"), std::string::npos);
     EXPECT_EQ(Scalar("ORA10G", "SELECT default_tablespace FROM dba_users WHERE username = 'TAMREL'"), "TAMREL_DATA");
 
     const std::vector<std::vector<std::string>> refused = {
@@ -209,7 +224,8 @@ TEST_F(CliTest, ListRemoveInfoAndServices) {
                         "ORA9I    SYS   SYSDBA   USERS    TEMP\n"
                         "ORA8     SYS   DEFAULT  USERS    TEMP\n");
 
-    CliResult info = RunCli({"info", "--service", "ORA9I", "--mode", "sysdba"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    CliResult info =
+        RunCli({"info", "--service", "ORA9I", "--mode", "sysdba"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
     EXPECT_EQ(info.exitCode, 0) << info.All();
     EXPECT_NE(info.out.find("Host Name : "), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("DB Name : "), std::string::npos);
@@ -233,11 +249,17 @@ TEST_F(CliTest, ListRemoveInfoAndServices) {
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"list", "--bogus"}, {"install", "--service"}, {"install", "--default-tablespace", "USERS"},
-        {"batch", "--jobs", "0"}, {"batch", "--on-script-error", "maybe"}, {"info"}, {"remove"},
+        {"list", "--bogus"},
+        {"install", "--service"},
+        {"install", "--default-tablespace", "USERS"},
+        {"batch", "--jobs", "0"},
+        {"batch", "--on-script-error", "maybe"},
+        {"info"},
+        {"remove"},
         {"install", "--service", "X", "--mode", "sysoper", "--default-tablespace", "A", "--temporary-tablespace", "B"},
     };
-    for (const auto& args : cases) EXPECT_EQ(RunCli(args).exitCode, 2) << ::testing::PrintToString(args);
+    for (const auto& args : cases)
+        EXPECT_EQ(RunCli(args).exitCode, 2) << ::testing::PrintToString(args);
     for (const char* command : {"list", "remove", "install", "batch", "info", "services"}) {
         CliResult help = RunCli({command, "--help"});
         EXPECT_EQ(help.exitCode, 0);

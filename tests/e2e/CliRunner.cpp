@@ -16,7 +16,8 @@ namespace tamrel::test {
 CliResult RunCli(const CliRun& run) {
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "tamrel-cli-XXXXXX").string();
-    if (!mkdtemp(dir.data())) return {};
+    if (!mkdtemp(dir.data()))
+        return {};
     fs::path outPath = fs::path(dir) / "out", errPath = fs::path(dir) / "err", inPath = fs::path(dir) / "in";
     WriteFileBytes(inPath, run.input);
     pid_t pid = fork();
@@ -27,11 +28,13 @@ CliResult RunCli(const CliRun& run) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : run.env)
+            setenv(name.c_str(), value.c_str(), 1);
         std::string program = std::string(TAMREL_BIN_DIR) + "/tamrel-config";
         std::vector<char*> argv{program.data()};
         std::vector<std::string> args = run.args;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);

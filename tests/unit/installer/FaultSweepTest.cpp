@@ -83,28 +83,41 @@ const SweepCase kSweep[] = {
 
 const char* ExpectedPhase(Outcome outcome) {
     switch (outcome) {
-    case Outcome::Role: return "Not exist 'tamrel_monitoring_role' role.";
-    case Outcome::Owner: return "Failed to create user.";
-    case Outcome::SysViews: return "Failed to create system view.";
-    case Outcome::SysPackages: return "Failed to create system packages.";
+    case Outcome::Role:
+        return "Not exist 'tamrel_monitoring_role' role.";
+    case Outcome::Owner:
+        return "Failed to create user.";
+    case Outcome::SysViews:
+        return "Failed to create system view.";
+    case Outcome::SysPackages:
+        return "Failed to create system packages.";
     case Outcome::Question:
-    case Outcome::Catalog: return "Failed";
-    default: return "Creating version information...";
+    case Outcome::Catalog:
+        return "Failed";
+    default:
+        return "Creating version information...";
     }
 }
 
 const char* ExpectedLastLog(Outcome outcome) {
     switch (outcome) {
-    case Outcome::Owner: return "User creation failed.";
-    case Outcome::SysViews: return "System View creation failed.";
-    case Outcome::SysPackages: return "System Packages creation failed.";
+    case Outcome::Owner:
+        return "User creation failed.";
+    case Outcome::SysViews:
+        return "System View creation failed.";
+    case Outcome::SysPackages:
+        return "System Packages creation failed.";
     case Outcome::Tolerated:
-    case Outcome::ToleratedShown: return "Version Information created.";
-    default: return nullptr;
+    case Outcome::ToleratedShown:
+        return "Version Information created.";
+    default:
+        return nullptr;
     }
 }
 
-bool Succeeds(Outcome outcome) { return outcome == Outcome::Tolerated || outcome == Outcome::ToleratedShown; }
+bool Succeeds(Outcome outcome) {
+    return outcome == Outcome::Tolerated || outcome == Outcome::ToleratedShown;
+}
 
 class FaultSweep : public CInstallerTest, public ::testing::WithParamInterface<SweepCase> {};
 
@@ -119,12 +132,16 @@ TEST_P(FaultSweep, EndsAsItsStepSays) {
     EXPECT_EQ(result, Succeeds(c.outcome));
     EXPECT_EQ(engine.m_bSucceeded, Succeeds(c.outcome));
     EXPECT_EQ(engine.display.LastPhase(), ExpectedPhase(c.outcome));
-    if (const char* last = ExpectedLastLog(c.outcome)) EXPECT_EQ(engine.Log().back(), last);
+    if (const char* last = ExpectedLastLog(c.outcome)) {
+        EXPECT_EQ(engine.Log().back(), last);
+    }
     EXPECT_EQ(engine.m_pOwnerSession, nullptr);
     EXPECT_EQ(engine.m_pDbaSession != nullptr, !result) << "a failure keeps the DBA session, a success releases it";
 
     std::vector<Message> messages = m_messages.Messages();
-    if (c.outcome == Outcome::Tolerated) EXPECT_TRUE(messages.empty());
+    if (c.outcome == Outcome::Tolerated) {
+        EXPECT_TRUE(messages.empty());
+    }
     if (c.outcome != Outcome::Tolerated) {
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages.front().text.find(c.message ? c.message : "ORA-01031"), std::string::npos)
@@ -135,20 +152,22 @@ TEST_P(FaultSweep, EndsAsItsStepSays) {
         EXPECT_EQ(messages.front().defaultAnswer, MsgAnswer::No);
         EXPECT_EQ(messages.size(), 1u);
     }
-    if (c.outcome == Outcome::Owner || c.outcome == Outcome::SysViews || c.outcome == Outcome::SysPackages)
+    if (c.outcome == Outcome::Owner || c.outcome == Outcome::SysViews || c.outcome == Outcome::SysPackages) {
         EXPECT_EQ(messages.back().text, "Installation failed.");
-    for (const auto& m : messages) EXPECT_EQ(m.text.find(CatalogOwnerPasswordSetting()), std::string::npos);
+    }
+    for (const auto& m : messages)
+        EXPECT_EQ(m.text.find(CatalogOwnerPasswordSetting()), std::string::npos);
 
-    if (result) return;
+    if (result)
+        return;
     // The DBA session that stays carries another, complete attempt.
     m_messages.Clear();
     EXPECT_TRUE(engine.Run(kSys10g)) << ::testing::PrintToString(m_messages.Texts());
     EXPECT_EQ(SandboxScalar("ORA10G", "SELECT catalog_version FROM tamrel.tamrel_catalog_version"), "3.1.5.11");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStatement, FaultSweep, ::testing::ValuesIn(kSweep), [](const auto& info) {
-    return "Statement" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(EveryStatement, FaultSweep, ::testing::ValuesIn(kSweep),
+                         [](const auto& info) { return "Statement" + std::to_string(info.index); });
 
 TEST_F(CInstallerTest, FailedOwnerConnectionKeepsTheDbaSession) {
     CTestInstaller engine;

@@ -14,10 +14,12 @@ namespace tamrel::test {
 namespace {
 
 TEST(SqlNames, FormsOfTypedValues) {
-    for (const char* good : {"USERS", "t", "TS_1$#"}) EXPECT_TRUE(IsSimpleSqlName(good)) << good;
+    for (const char* good : {"USERS", "t", "TS_1$#"})
+        EXPECT_TRUE(IsSimpleSqlName(good)) << good;
     for (const char* bad : {"", "1TS", "_TS", "TS X", "TS;DROP", "\"TS\"", "TS'", "TS-1"})
         EXPECT_FALSE(IsSimpleSqlName(bad)) << bad;
-    for (const char* good : {"1", "10M", "500k", "2G", "1T"}) EXPECT_TRUE(IsTablespaceSize(good)) << good;
+    for (const char* good : {"1", "10M", "500k", "2G", "1T"})
+        EXPECT_TRUE(IsTablespaceSize(good)) << good;
     for (const char* bad : {"", "M", "10MB", "10 M", "1.5M", "10M REUSE", "-1", "10M'"})
         EXPECT_FALSE(IsTablespaceSize(bad)) << bad;
     for (const char* good : {"C:\\oradata\\x.dbf", "c:/x.dbf", "/u01/oradata/x.dbf"})
@@ -30,10 +32,12 @@ TEST(SqlNames, FormsOfTypedValues) {
 
 TEST(CatalogOwnerPassword, FormAndScrubbing) {
     EXPECT_TRUE(IsValidCatalogOwnerPassword(kDefaultCatalogOwnerPassword));
-    for (const char* bad : {"", "SHORT", "TMRL_CAT_3151_pw", "TMRL_CAT_3151_PW1", "TMRL CAT 3151 PW", "X'; DROP USER S"})
+    for (const char* bad :
+         {"", "SHORT", "TMRL_CAT_3151_pw", "TMRL_CAT_3151_PW1", "TMRL CAT 3151 PW", "X'; DROP USER S"})
         EXPECT_FALSE(IsValidCatalogOwnerPassword(bad)) << bad;
     CMessageRecorder recorder;
-    installer::ShowPlain(std::string("ORA-00922 near CREATE USER TAMREL IDENTIFIED BY ") + kDefaultCatalogOwnerPassword);
+    installer::ShowPlain(std::string("ORA-00922 near CREATE USER TAMREL IDENTIFIED BY ") +
+                         kDefaultCatalogOwnerPassword);
     ASSERT_EQ(recorder.Texts().size(), 1u);
     EXPECT_EQ(recorder.Texts()[0].find(kDefaultCatalogOwnerPassword), std::string::npos);
     EXPECT_NE(recorder.Texts()[0].find("********"), std::string::npos);
@@ -42,7 +46,8 @@ TEST(CatalogOwnerPassword, FormAndScrubbing) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
@@ -79,7 +84,8 @@ TEST_F(CInstallerTest, OwnerPasswordSettingIsTheOneUsed) {
     owner.setUser("TAMREL");
     owner.setPassword("OTHER_PASSWORD_1");
     EXPECT_EQ(owner.startUp(), 0) << owner.getLastError();
-    for (const auto& line : engine.Log()) EXPECT_EQ(line.find("OTHER_PASSWORD_1"), std::string::npos) << line;
+    for (const auto& line : engine.Log())
+        EXPECT_EQ(line.find("OTHER_PASSWORD_1"), std::string::npos) << line;
 }
 
 TEST_F(CInstallerTest, TablespaceNamesThatAreNoSimpleNameStayOutOfAlterUser) {
@@ -153,7 +159,8 @@ TEST_F(CInstallerTest, FailedTablespaceCreationStopsBeforeTheTemporaryOne) {
     engine.onPrepare = [&] { return engine.PrepareTablespaceChoices(data, temp); };
     engine.m_strServiceName = "ORA10G";
     EXPECT_FALSE(engine.Install());
-    EXPECT_EQ(engine.Log(), (std::vector<std::string>{"Creating Tablespace 'TAMREL_DATA'.", "Tablespace creation failed."}));
+    EXPECT_EQ(engine.Log(),
+              (std::vector<std::string>{"Creating Tablespace 'TAMREL_DATA'.", "Tablespace creation failed."}));
     EXPECT_EQ(engine.display.LastPhase(), "Failed to create tablespace 'TAMREL_DATA'");
     ASSERT_EQ(m_messages.Texts().size(), 2u);
     EXPECT_EQ(m_messages.Texts()[1], "Installation failed.");

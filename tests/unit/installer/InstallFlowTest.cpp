@@ -16,29 +16,51 @@ struct ExpectedRun {
 std::vector<std::string> ExpectedLog(const ExpectedRun& run) {
     std::vector<std::string> log;
     auto add = [&log](std::initializer_list<const char*> lines) { log.insert(log.end(), lines.begin(), lines.end()); };
-    if (run.sys && run.upgrade) add({"Updating Role TAMREL_MONITORING_ROLE", "role updated."});
-    if (run.sys && !run.upgrade) add({"Creating Role TAMREL_MONITORING_ROLE", "role created."});
+    if (run.sys && run.upgrade)
+        add({"Updating Role TAMREL_MONITORING_ROLE", "role updated."});
+    if (run.sys && !run.upgrade)
+        add({"Creating Role TAMREL_MONITORING_ROLE", "role created."});
     add({"Checking existence of User TAMREL"});
     if (run.upgrade)
         add({"User TAMREL Already Exists", "Changing Password for User TAMREL(Don't worry. There's no side-effect)"});
     else
         add({"Creating user 'TAMREL'.", "User TAMREL created."});
     add({"Setting Default and temporary tablespace", "Granting Privilege - Step 1", "Granting Privilege - Step 2"});
-    if (run.major >= 9) add({"Granting Privilege for Oracle 9i specific"});
-    add({"Creating SysViews", "  Creating SysView TV_$SESSION", "    Publishing SysView TV_$SESSION",
-         "  Creating SysView TV_$SYSSTAT", "    Publishing SysView TV_$SYSSTAT", "SysViews created.",
-         "Publishing SysPackages", "  Publishing Package DBMS_OUTPUT", "  Publishing Package DBMS_SQL",
-         "SysPackages published.", "Creating required Tables", "  Creating table tamrel_option",
-         "  Dropping old tables", "  Creating snapshot tables", "Catalog TABLEs created.",
-         "Creating required Catalog Views", "  Creating View TAMREL_SESSION_V", "    Publishing View TAMREL_SESSION_V",
-         "Catalog VIEWs created.", "Creating required PL/SQL Objects", "  Creating PL/SQL object TAMREL_UTIL",
-         "    Publishing PL/SQL object TAMREL_UTIL", "  Creating PL/SQL object TAMREL_UTIL",
-         "    Publishing PL/SQL object TAMREL_UTIL", "PL/SQL Objects created.", "Creating Version Information",
+    if (run.major >= 9)
+        add({"Granting Privilege for Oracle 9i specific"});
+    add({"Creating SysViews",
+         "  Creating SysView TV_$SESSION",
+         "    Publishing SysView TV_$SESSION",
+         "  Creating SysView TV_$SYSSTAT",
+         "    Publishing SysView TV_$SYSSTAT",
+         "SysViews created.",
+         "Publishing SysPackages",
+         "  Publishing Package DBMS_OUTPUT",
+         "  Publishing Package DBMS_SQL",
+         "SysPackages published.",
+         "Creating required Tables",
+         "  Creating table tamrel_option",
+         "  Dropping old tables",
+         "  Creating snapshot tables",
+         "Catalog TABLEs created.",
+         "Creating required Catalog Views",
+         "  Creating View TAMREL_SESSION_V",
+         "    Publishing View TAMREL_SESSION_V",
+         "Catalog VIEWs created.",
+         "Creating required PL/SQL Objects",
+         "  Creating PL/SQL object TAMREL_UTIL",
+         "    Publishing PL/SQL object TAMREL_UTIL",
+         "  Creating PL/SQL object TAMREL_UTIL",
+         "    Publishing PL/SQL object TAMREL_UTIL",
+         "PL/SQL Objects created.",
+         "Creating Version Information",
          "Version Information created."});
     return log;
 }
 
-int Count(const std::string& service, const std::string& sql) { return std::stoi(SandboxScalar(service, sql)); }
+int Count(const std::string& service, const std::string& sql) {
+    return std::stoi(SandboxScalar(service, sql));
+}
 
 void ExpectCatalogPresent(const SandboxAccount& account, bool roleGrants) {
     const std::string s = account.service;
@@ -76,10 +98,10 @@ TEST_P(InstallOnRelease, FirstInstallLogsEveryStepAndLeavesTheCatalog) {
     EXPECT_EQ(engine.m_pDbaSession, nullptr);
     EXPECT_EQ(engine.m_pOwnerSession, nullptr);
     std::vector<std::string> phases = engine.display.Phases();
-    for (const char* phase : {"Creating role 'TAMREL_MONITORING_ROLE'", "Creating 'TAMREL' user...",
-                              "Creating 'TAMREL' user... ...", "Creating sysviews...", "Publishing SysPackages",
-                              "Creating required tables...", "Creating required views...",
-                              "Creating required PL/SQL objects...", "Creating version information..."})
+    for (const char* phase :
+         {"Creating role 'TAMREL_MONITORING_ROLE'", "Creating 'TAMREL' user...", "Creating 'TAMREL' user... ...",
+          "Creating sysviews...", "Publishing SysPackages", "Creating required tables...", "Creating required views...",
+          "Creating required PL/SQL objects...", "Creating version information..."})
         EXPECT_NE(std::find(phases.begin(), phases.end(), phase), phases.end()) << phase;
     EXPECT_FALSE(engine.display.Visible());
     ExpectCatalogPresent(account, true);
@@ -123,9 +145,10 @@ TEST(VersionLabel, FollowsTheServerRelease) {
     struct Case {
         int major, minor;
         const char* label;
-    } cases[] = {{7, 3, "7"}, {8, 0, "8"}, {8, 1, "8i"}, {8, 7, "8i"}, {9, 2, "9i"}, {10, 2, "10g"},
-                 {11, 0, "10g"}, {19, 0, "10g"}, {6, 0, "kept"}};
-    for (const auto& c : cases) EXPECT_EQ(CCatalogInstaller::VersionLabel(c.major, c.minor, "kept"), c.label);
+    } cases[] = {{7, 3, "7"},    {8, 0, "8"},    {8, 1, "8i"},   {8, 7, "8i"},  {9, 2, "9i"},
+                 {10, 2, "10g"}, {11, 0, "10g"}, {19, 0, "10g"}, {6, 0, "kept"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CCatalogInstaller::VersionLabel(c.major, c.minor, "kept"), c.label);
 }
 
 TEST_F(CInstallerTest, InstallWithoutDbaSessionOnlySaysSo) {

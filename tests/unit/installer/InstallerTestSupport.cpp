@@ -25,12 +25,14 @@ void WriteFixtureCatalog(const fs::path& home, const std::string& name) {
     fs::path source = fs::path(TAMREL_FIXTURE_DIR) / name;
     for (const char* label : {"7", "8", "8i", "9i", "10g"}) {
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file())
+                continue;
             std::string relative = fs::relative(entry.path(), source).generic_string();
-            if (relative.find('@') == std::string::npos && std::string(label) != "7") continue;
+            if (relative.find('@') == std::string::npos && std::string(label) != "7")
+                continue;
             fs::path target = home / "Config" / ReplaceAll(relative, "@", label);
             fs::create_directories(target.parent_path());
-            WriteFileBytes(target, ScrambleText(ReplaceAll(ReadFileBytes(entry.path()), "@", label)));
+            WriteFileBytes(target, ScrambleText(ReadFileBytes(entry.path())));
         }
     }
 }
@@ -39,10 +41,18 @@ void CDisplayRecorder::SetPhaseText(const std::string& text) {
     std::lock_guard lock(m_mutex);
     m_phases.push_back(text);
 }
-void CDisplayRecorder::SetRange(int high) { m_nRange = high; }
-void CDisplayRecorder::SetPosition(int position) { m_nPosition = position; }
-void CDisplayRecorder::Step() { ++m_nPosition; }
-void CDisplayRecorder::Show(bool visible) { m_bVisible = visible; }
+void CDisplayRecorder::SetRange(int high) {
+    m_nRange = high;
+}
+void CDisplayRecorder::SetPosition(int position) {
+    m_nPosition = position;
+}
+void CDisplayRecorder::Step() {
+    ++m_nPosition;
+}
+void CDisplayRecorder::Show(bool visible) {
+    m_bVisible = visible;
+}
 
 std::vector<std::string> CDisplayRecorder::Phases() const {
     std::lock_guard lock(m_mutex);
@@ -60,7 +70,8 @@ CTestInstaller::CTestInstaller() {
 }
 
 void CTestInstaller::AppendLog(const std::string& text) {
-    if (onLog) onLog(text);
+    if (onLog)
+        onLog(text);
     std::lock_guard lock(m_mutex);
     m_log.push_back(text);
 }
@@ -78,7 +89,8 @@ bool CTestInstaller::Connect(const SandboxAccount& account) {
 }
 
 bool CTestInstaller::Run(const SandboxAccount& account) {
-    if (!m_pDbaSession && !Connect(account)) return false;
+    if (!m_pDbaSession && !Connect(account))
+        return false;
     m_strDefaultTablespace = "USERS";
     m_strTemporaryTablespace = "TEMP";
     m_strServiceName = account.service;
@@ -99,7 +111,8 @@ std::vector<std::string> SandboxColumn(const std::string& service, const std::st
     sandbox::SqlResult result = sandbox::RunAsSysdba(service, sql);
     EXPECT_EQ(result.status, 0) << sql << ": " << result.error.text;
     std::vector<std::string> values;
-    for (const auto& row : result.rows) values.push_back(row.empty() || !row[0] ? std::string() : *row[0]);
+    for (const auto& row : result.rows)
+        values.push_back(row.empty() || !row[0] ? std::string() : *row[0]);
     return values;
 }
 
@@ -123,7 +136,8 @@ bool FaultsUsedUp(const std::string& service) {
     std::string error;
     EXPECT_TRUE(sandbox::ListFaultRules(service, rules, &error)) << error;
     for (const auto& rule : rules)
-        if (rule.timesLeft != 0) return false;
+        if (rule.timesLeft != 0)
+            return false;
     return true;
 }
 

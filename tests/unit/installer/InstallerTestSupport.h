@@ -33,7 +33,7 @@ inline constexpr SandboxAccount kSys19c{"ORA19C", "SYS", "change_on_install", 2,
 inline constexpr SandboxAccount kSystem9i{"ORA9I", "SYSTEM", "manager", 0, "9i", 9};
 
 // Writes the readable fixture catalog of tests/fixtures/<name>, scrambled, to home/Config,
-// once for every label ("@" in a path or a text stands for the label).
+// once for every label ("@" in a path stands for the label).
 void WriteFixtureCatalog(const std::filesystem::path& home, const std::string& name = "installer/catalog");
 std::string ScrambleText(const std::string& plain);
 

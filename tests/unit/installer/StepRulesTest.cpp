@@ -15,8 +15,16 @@ TEST_F(CInstallerTest, MissingTablesAndAnExistingOptionTablePassSilently) {
         ASSERT_TRUE(first.Run(kSys9i));
     }
     // The option table is kept, rows and all: its CREATE TABLE meets ORA-00955 and passes.
-    SandboxColumn("ORA9I", "INSERT INTO tamrel.tamrel_option (name, value) VALUES ('LANG', 'KO')");
-    SandboxColumn("ORA9I", "COMMIT");
+    COCISession dba;
+    dba.setServiceName("ORA9I");
+    dba.setUser("SYS");
+    dba.setPassword("change_on_install");
+    dba.m_nConnectMode = 2;
+    ASSERT_EQ(dba.startUp(), 0) << dba.getLastError();
+    ASSERT_EQ(dba.execute("INSERT INTO tamrel.tamrel_option (name, value) VALUES ('LANG', 'KO')"), 0)
+        << dba.getLastError();
+    ASSERT_EQ(dba.commit(), 0);
+    dba.shutDown();
     CTestInstaller second;
     ASSERT_TRUE(second.Run(kSys9i));
     EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
@@ -29,7 +37,7 @@ TEST_F(CInstallerTest, NameInUseForAnotherTableAsksWithTheErrorText) {
     AddFault("ORA9I", "CREATE TABLE tamrel_snapshot", 955);
     EXPECT_FALSE(engine.Run(kSys9i));
     ASSERT_EQ(m_messages.Messages().size(), 1u);
-    const Message& question = m_messages.Messages()[0];
+    const Message question = m_messages.Messages()[0];
     EXPECT_EQ(question.text, "Error while creating TABLE 'release'\r\n\r\n"
                              "ORA-00955: name is already used by an existing object\r\n\r\nContinue installation?");
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
@@ -59,7 +67,8 @@ TEST_F(CInstallerTest, NoStopsTheInstallation) {
 }
 
 TEST_F(CInstallerTest, SuccessWithInformationFailsAViewAndAPlsqlUnit) {
-    for (const char* match : {"CREATE OR REPLACE VIEW tamrel_session_v", "CREATE OR REPLACE PACKAGE BODY tamrel_util"}) {
+    for (const char* match :
+         {"CREATE OR REPLACE VIEW tamrel_session_v", "CREATE OR REPLACE PACKAGE BODY tamrel_util"}) {
         m_messages.Clear();
         CTestInstaller engine;
         ASSERT_TRUE(engine.Connect(kSys10g));
@@ -100,7 +109,7 @@ TEST_F(CInstallerTest, VersionTableLockedBySecondSessionStopsWithoutWaiting) {
     ASSERT_FALSE(m_messages.Texts().empty());
     const std::string text = m_messages.Texts().back();
     EXPECT_EQ(text.rfind("Error while dropping TABLE 'TAMREL.TAMREL_CATALOG_VERSION'\r\n\r\nORA-00054", 0), 0u) << text;
-    EXPECT_EQ(text.substr(text.size() - 31), "\r\n\r\nCannot continue installation.");
+    EXPECT_EQ(text.substr(text.size() - 33), "\r\n\r\nCannot continue installation.");
     EXPECT_EQ(m_messages.Messages().back().icon, MsgIcon::Stop);
     other.shutDown();
 }
@@ -128,14 +137,15 @@ TEST_P(AbortPoint, StopsThereAndKeepsTheDbaSession) {
     const AbortCase& c = GetParam();
     CTestInstaller engine;
     engine.onLog = [&engine, &c](const std::string& line) {
-        if (line == c.trigger) engine.m_bAbort = true;
+        if (line == c.trigger)
+            engine.m_bAbort = true;
     };
     EXPECT_FALSE(engine.Run(kSys10g));
     EXPECT_FALSE(engine.m_bSucceeded);
     EXPECT_EQ(engine.display.LastPhase(), c.phase);
     EXPECT_EQ(engine.Log().back(), c.lastLog);
-    EXPECT_EQ(m_messages.Texts(), c.message ? std::vector<std::string>{"Installation failed."}
-                                            : std::vector<std::string>{});
+    EXPECT_EQ(m_messages.Texts(),
+              c.message ? std::vector<std::string>{"Installation failed."} : std::vector<std::string>{});
     EXPECT_NE(engine.m_pDbaSession, nullptr);
     EXPECT_EQ(engine.m_pOwnerSession, nullptr);
 }
@@ -147,8 +157,7 @@ const AbortCase kAbortCases[] = {
     // Inside a name list: the step stops after the current name and counts as failed.
     {"  Creating SysView TV_$SESSION", "Failed to create system view.", "System View creation failed.", true},
     {"SysViews created.", "Aborted by user", "SysViews created.", false},
-    {"  Publishing Package DBMS_OUTPUT", "Failed to create system packages.", "System Packages creation failed.",
-     true},
+    {"  Publishing Package DBMS_OUTPUT", "Failed to create system packages.", "System Packages creation failed.", true},
     {"SysPackages published.", "Aborted by user", "SysPackages published.", false},
     // On the owner session the steps stop after the current script, view or unit.
     {"  Creating table tamrel_option", "Failed", "  Dropping old tables", false},
