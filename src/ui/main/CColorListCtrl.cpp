@@ -34,9 +34,13 @@ CColorListCtrl::CColorListCtrl(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
+    setTabKeyNavigation(false); // Tab leaves the list, as in a report list
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    // Report-list rows: one line of text each.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
