@@ -57,8 +57,8 @@ db_file=$(ls "$home/Sandbox"/ORA10G.* | head -n 1)
 ext=${db_file##*.}
 for i in 1 2 3 4 5 6 7 8; do
     cp "$db_file" "$home/Sandbox/BENCH$i.$ext"
-    "$cli" install --service "BENCH$i" --mode sysdba --default-tablespace USERS \
-        --temporary-tablespace TEMP >/dev/null
+    "$cli" install --service "BENCH$i" --mode sysdba --yes --default-tablespace USERS \
+        --temporary-tablespace TEMP >/dev/null 2>&1
 done
 
 batch_seconds() {
