@@ -230,6 +230,19 @@ TEST_F(OciDriver, ObjectLookupCommitAndTheFirstRow) {
     EXPECT_EQ(error, "ORA-00942: table or view does not exist");
 }
 
+// The client commits at logoff; the driver rolls back first, so uncommitted work is
+// lost the same way under both drivers.
+TEST_F(OciDriver, WorkNotCommittedIsRolledBackAtDisconnect) {
+    auto session = OpenSystem();
+    ASSERT_EQ(session->execute("CREATE TABLE OCI_ROLLED (A VARCHAR2(10))"), 0) << session->getLastError(1);
+    ASSERT_EQ(session->execute("INSERT INTO OCI_ROLLED (A) VALUES ('kept')"), 0) << session->getLastError(1);
+    ASSERT_EQ(session->commit(0), 0);
+    ASSERT_EQ(session->execute("INSERT INTO OCI_ROLLED (A) VALUES ('lost')"), 0) << session->getLastError(1);
+    session->shutDown();
+    auto other = OpenSystem();
+    EXPECT_EQ(Column(*other, "SELECT A FROM SYSTEM.OCI_ROLLED"), std::vector<std::string>{"kept"});
+}
+
 TEST_F(OciDriver, AStatementOutlivingItsSessionFailsWithoutHarm) {
     auto session = OpenSystem();
     int before = tamrel::test::FakeClientLiveHandles();

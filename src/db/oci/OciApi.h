@@ -90,6 +90,7 @@ using FnBindByName = int (*)(void* stmt, void** bind, void* err, const char* pla
                              unsigned short* actualLength, unsigned short* returnCode, unsigned maxArrayLen,
                              unsigned* currentElements, unsigned mode);
 using FnTransCommit = int (*)(void* svc, void* err, unsigned flags);
+using FnTransRollback = int (*)(void* svc, void* err, unsigned flags);
 using FnErrorGet = int (*)(void* handle, unsigned record, char* sqlState, int* code, char* buf, unsigned bufSize,
                            unsigned type);
 
@@ -117,6 +118,7 @@ struct COciApi {
     FnDefineByPos DefineByPos = nullptr;
     FnBindByName BindByName = nullptr;
     FnTransCommit TransCommit = nullptr;
+    FnTransRollback TransRollback = nullptr;
     FnErrorGet ErrorGet = nullptr;
 };
 

@@ -159,7 +159,8 @@ bool COciLibrary::ResolveSymbols(void* handle, const std::string& path) {
         TAMREL_OCI_ENTRY(StmtRelease, true),     TAMREL_OCI_ENTRY(StmtExecute, true),
         TAMREL_OCI_ENTRY(StmtFetch2, true),      TAMREL_OCI_ENTRY(ParamGet, true),
         TAMREL_OCI_ENTRY(DefineByPos, true),     TAMREL_OCI_ENTRY(BindByName, true),
-        TAMREL_OCI_ENTRY(TransCommit, true),     TAMREL_OCI_ENTRY(ErrorGet, true),
+        TAMREL_OCI_ENTRY(TransCommit, true),     TAMREL_OCI_ENTRY(TransRollback, true),
+        TAMREL_OCI_ENTRY(ErrorGet, true),
     };
 #undef TAMREL_OCI_ENTRY
     COciApi api;

@@ -134,9 +134,12 @@ void COciSession::ReleaseHandles() {
     if (!m_pEnv->IsReady())
         return;
     const COciApi& api = Api();
-    // Ending the session commits an open transaction, as every Oracle tool does at logoff.
-    if (m_bBegun)
+    // Ending a session would commit its open transaction: work nobody committed is
+    // rolled back instead, as the sandbox does.
+    if (m_bBegun) {
+        api.TransRollback(m_pSvc, m_pErr, kOciDefault);
         api.SessionEnd(m_pSvc, m_pErr, m_pSes, kOciDefault);
+    }
     if (m_bAttached)
         api.ServerDetach(m_pSrv, m_pErr, kOciDefault);
     if (m_pSes)

@@ -325,6 +325,8 @@ int OCISessionEnd(void* svchp, void* errhp, void* usrhp, unsigned) {
     for (Handle* h : LiveOfType(kStmt))
         if (auto* stmt = static_cast<Stmt*>(h); stmt->session == session)
             stmt->backend.reset();
+    // Logging off commits what is still open, as the server does.
+    session->backend->Commit();
     session->backend->Disconnect();
     session->backend.reset();
     return kSuccess;
@@ -537,6 +539,17 @@ int OCITransCommit(void* svchp, void* errhp, unsigned) {
     if (!session)
         return Fail(err, 3114, "ORA-03114: not connected to ORACLE");
     return FromBackend(err, session->backend->Commit(), session->backend->LastError());
+}
+
+int OCITransRollback(void* svchp, void* errhp, unsigned) {
+    Handle* err = ErrorHandle(errhp);
+    if (!err || !As<Svc>(svchp, kSvc))
+        return kInvalidHandle;
+    err->records.clear();
+    Session* session = BegunSession(svchp);
+    if (!session)
+        return Fail(err, 3114, "ORA-03114: not connected to ORACLE");
+    return FromBackend(err, session->backend->Execute("ROLLBACK"), session->backend->LastError());
 }
 
 int OCIErrorGet(void* hndlp, unsigned recordno, char*, int* errcodep, char* bufp, unsigned bufsiz, unsigned type) {
