@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <future>
+
 namespace tamrel::ui {
 
 bool IsUiThread() {
