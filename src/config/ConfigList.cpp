@@ -50,7 +50,7 @@ void ReportOversizedList() {
 // reported once per process, whichever operation opens it first.
 void ReportOpenPermissions(int fd) {
     struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
         return;
     if (g_permissionsReported.exchange(true))
         return;

@@ -108,9 +108,10 @@ bool CTnsNames::ReadFile(const std::string& path, std::vector<std::string>& open
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::string content(kMaxFileSize + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<size_t>(in.gcount()));
+    std::string content;
+    char chunk[65536];
+    while (content.size() <= kMaxFileSize && in.read(chunk, sizeof chunk).gcount() > 0)
+        content.append(chunk, static_cast<size_t>(in.gcount()));
     if (content.size() > kMaxFileSize) {
         NoteProblem(path + ": larger than " + std::to_string(kMaxFileSize) + " bytes, not read");
         return false;

@@ -58,7 +58,7 @@ TEST_F(ConfigExposureTest, ListOthersCanReadIsReportedOncePerProcessByWhicheverO
             ConfigEntry entry{};
             ReadConfigEntry("ORCL", entry);
             ASSERT_EQ(m_messages.Messages().size(), 1u) << c.what << " mode " << std::oct << mode;
-            const Message& shown = m_messages.Messages()[0];
+            const Message shown = m_messages.Messages()[0];
             EXPECT_EQ(shown.icon, MsgIcon::Exclamation);
             EXPECT_NE(shown.text.find(ListFile().string()), std::string::npos) << shown.text;
             EXPECT_NE(shown.text.find("chmod 600"), std::string::npos) << shown.text;

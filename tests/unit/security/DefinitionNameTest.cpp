@@ -63,7 +63,7 @@ protected:
     }
     void ExpectRefused(const std::string& shownName, const std::string& source) {
         ASSERT_EQ(m_messages.Messages().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
-        const Message& shown = m_messages.Messages()[0];
+        const Message shown = m_messages.Messages()[0];
         EXPECT_EQ(shown.icon, MsgIcon::Stop);
         EXPECT_NE(shown.text.find("'" + shownName + "' of " + source), std::string::npos) << shown.text;
         EXPECT_NE(shown.text.find("Cannot continue installation."), std::string::npos);
@@ -106,7 +106,9 @@ TEST_F(DefinitionNameTest, NameListLinesThatAreNoSimpleNameStopTheStep) {
         SCOPED_TRACE(c.badLine);
         m_messages.Clear();
         m_engine.log.clear();
-        WriteScrambled(c.list, std::string("V_$SESSION\n") + c.badLine + "\nV_$PROCESS\n");
+        const std::string good =
+            std::string(c.list).find("SysPackage") != std::string::npos ? "DBMS_OUTPUT" : "V_$SESSION";
+        WriteScrambled(c.list, good + "\n" + c.badLine + "\nV_$PROCESS\n");
         WatchFor("INJECTED");
         WatchFor("SYSTEM CASCADE");
         WatchFor("V_$PROCESS"); // names behind the refused one are not used either
