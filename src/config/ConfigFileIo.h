@@ -12,6 +12,10 @@ using ConfigFaultHook = void (*)(const char* point);
 void SetConfigFaultHook(ConfigFaultHook hook);
 void ConfigFaultPoint(const char* point);
 
+// A list file that other users may read, and one too large to be a list, are reported
+// once per process each; tests start over.
+void ResetConfigPermissionReport();
+
 // The whole content of an open file from its current position; false on a read error.
 bool ReadAllFrom(int fd, std::string& bytes);
 // Reads into `buffer` until it is full or the file ends; false on a read error, with

@@ -8,6 +8,9 @@
 #include "deffile/ScrambleCodec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +29,36 @@ constexpr size_t kRecordsPerWrite = 64;
 
 std::string ListPath() {
     return HomePath(kConfigListFileName).string();
+}
+
+std::atomic<bool> g_permissionsReported{false};
+std::atomic<bool> g_oversizeReported{false};
+
+// A list is a few records per database; one this large is damaged (or not a list), and
+// reading or copying all of it could exhaust memory.
+void ReportOversizedList() {
+    if (g_oversizeReported.exchange(true))
+        return;
+    ShowMessage("The list file " + ListPath() + " is larger than " + std::to_string(kMaxConfigListSize) +
+                    " bytes and looks damaged: only its first " +
+                    std::to_string(kMaxConfigListSize / kConfigRecordSize) +
+                    " entries are read, and no entry is removed from it.",
+                MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+// The list holds administrator passwords: a list that others may read or change is
+// reported once per process, whichever operation opens it first.
+void ReportOpenPermissions(int fd) {
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return;
+    if (g_permissionsReported.exchange(true))
+        return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    ShowMessage("The list file " + ListPath() + " can be read or changed by other users (mode " + mode +
+                    "). It holds administrator passwords: make it private (chmod 600).",
+                MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool FileExists(const std::string& path) {
@@ -75,6 +108,7 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created) {
         ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
         return nullptr;
     }
+    ReportOpenPermissions(fd);
     // Over the matching record, or at the last whole-record border: a trailing fragment
     // that readers ignore is overwritten rather than left in front of the new record.
     long offset;
@@ -136,13 +170,23 @@ bool WriteTempListFile(const std::string& tempPath, const std::string& records) 
 
 } // namespace
 
+void ResetConfigPermissionReport() {
+    g_permissionsReported = false;
+    g_oversizeReported = false;
+}
+
 std::vector<ConfigEntry> ReadConfigList() {
     CConfigListLock lock(CConfigListLock::Mode::Shared);
     int fd = ::open(ListPath().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
+    ReportOpenPermissions(fd);
     struct stat info;
-    const size_t length = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    size_t length = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    if (length > kMaxConfigListSize) {
+        ReportOversizedList();
+        length = kMaxConfigListSize;
+    }
     // Records are read straight into the result and decoded in place: one buffer for a
     // large list rather than a copy of the file beside it.
     std::vector<ConfigEntry> entries(length / kConfigRecordSize);
@@ -172,6 +216,7 @@ bool ReadConfigEntry(const std::string& name, ConfigEntry& entry) {
         ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
+    ReportOpenPermissions(::fileno(file));
     ConfigRecord record;
     bool found = FindRecord(file, name, record);
     std::fclose(file);
@@ -211,6 +256,14 @@ bool RemoveConfigEntries(const std::string& name) {
     int listFd = ::open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (listFd < 0)
         return false;
+    ReportOpenPermissions(listFd);
+    struct stat info {};
+    if (::fstat(listFd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) > kMaxConfigListSize) {
+        ::close(listFd);
+        if (info.st_size > 0)
+            ReportOversizedList(); // rewriting only the part read would lose the rest
+        return false;
+    }
     std::string bytes;
     bool read = ReadAllFrom(listFd, bytes);
     ::close(listFd);

@@ -12,6 +12,8 @@ namespace tamrel {
 inline constexpr const char* kConfigListFileName = "TamrelConfigAdmin.cfg";
 inline constexpr const char* kSeedFileName = "autoconfig.conf";
 inline constexpr const char* kTempListFileName = "temp.conf";
+// A larger list file is damaged: only this much of it is read, and it is never rewritten.
+inline constexpr size_t kMaxConfigListSize = 64u * 1024 * 1024;
 
 // The entries in file order; empty when the file is missing or unreadable (no message).
 std::vector<ConfigEntry> ReadConfigList();

@@ -20,6 +20,10 @@ int COCISession::startUp(bool, bool, bool, bool, bool) {
     int status = m_pImpl->Connect(params);
     std::fill(params.password.begin(), params.password.end(), '\0');
     if (status != tamrel::db::kStatusSuccess) return status == 0 ? tamrel::db::kStatusError : status;
+    // A connected session needs the password no more: it is not kept for the session's life
+    // (connecting again takes setPassword again).
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+    m_strPassword.clear();
     tamrel::db::ServerVersion version = m_pImpl->Version();
     m_nMajorVersion = version.major;
     m_nMinorVersion = version.minor;

@@ -74,6 +74,7 @@ bool CTnsNames::Read(const std::string& path) {
     m_strError.clear();
     m_problems.clear();
     m_upperNames.clear();
+    m_readFiles.clear();
     std::vector<std::string> openFiles;
     if (!ReadFile(path, openFiles)) {
         m_strError = "cannot read " + path;
@@ -99,11 +100,23 @@ std::vector<std::string> CTnsNames::ServiceNames() const {
 }
 
 bool CTnsNames::ReadFile(const std::string& path, std::vector<std::string>& openFiles) {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file: an IFILE naming a device, a pipe or a folder would otherwise
+    // read forever or block the reader.
     std::error_code ec;
-    if (!in || fs::is_directory(path, ec))
+    if (!fs::is_regular_file(path, ec))
         return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string content;
+    char chunk[65536];
+    while (content.size() <= kMaxFileSize && in.read(chunk, sizeof chunk).gcount() > 0)
+        content.append(chunk, static_cast<size_t>(in.gcount()));
+    if (content.size() > kMaxFileSize) {
+        NoteProblem(path + ": larger than " + std::to_string(kMaxFileSize) + " bytes, not read");
+        return false;
+    }
+    m_readFiles.insert(FileKey(path));
     std::vector<Line> lines;
     int number = 0;
     for (const auto& text : SplitLines(std::move(content)))
@@ -193,6 +206,11 @@ void CTnsNames::Include(const std::string& target, const std::string& file, int 
         NoteProblem(where + " refused: it includes itself");
         return;
     }
+    // A file read once already added all its names (the first entry of a name wins), so
+    // reading it again adds nothing; skipping it keeps files that include one another
+    // many times over from multiplying the work.
+    if (m_readFiles.count(key) != 0)
+        return;
     if (static_cast<int>(openFiles.size()) > kMaxIncludeDepth) {
         NoteProblem(where + " refused: includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
         return;

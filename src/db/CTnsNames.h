@@ -5,7 +5,9 @@
 // connect descriptor spread over indented lines (or a one-line value such as an Easy Connect
 // string). '#' starts a comment. Names compare without regard to case; the first entry of
 // a name wins. "IFILE = path" reads another file in place (relative paths against the
-// including file's directory); a cycle, or nesting deeper than kMaxIncludeDepth, is refused.
+// including file's directory, absolute paths honoured as the Oracle client does); a cycle,
+// or nesting deeper than kMaxIncludeDepth, is refused. A file already read is not read
+// again, and only regular files of at most kMaxFileSize bytes are read.
 // A malformed entry is skipped: reading resumes at the next line that starts an entry.
 #include <string>
 #include <unordered_set>
@@ -20,6 +22,8 @@ struct CTnsEntry {
 class CTnsNames {
 public:
     static constexpr int kMaxIncludeDepth = 16;
+    // A larger file (or one that never ends, such as a device) is not read.
+    static constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
 
     // True when the file was read; entries of malformed parts are skipped.
     bool Read(const std::string& path);
@@ -48,4 +52,5 @@ private:
     void NoteProblem(const std::string& problem);
 
     std::unordered_set<std::string> m_upperNames;
+    std::unordered_set<std::string> m_readFiles; // every file read, as FileKey gives it
 };

@@ -11,6 +11,7 @@
 #include "deffile/SystemError.h"
 #include "deffile/UnscrambledRead.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
 #include "res/StringTable.h"
 
@@ -59,6 +60,10 @@ bool CCatalogInstaller::CreateSingleObject(COCIStmt& stmt, const installer::Sing
                                            const std::string& fileName, const std::string& path,
                                            CSingleObjectBuffer& buffer) {
     std::string name = installer::ToUpper(ObjectNameFromFileName(fileName));
+    // The name goes into the GRANT below; the file is not even read when it is unsafe.
+    if (!installer::CheckDefinitionName(*this, name,
+                                        std::string(kind.directory + 2) + m_strServerVersion + "/" + fileName))
+        return false;
     AppendLog(kind.creatingLog + name);
     FilePtr file = OpenDefinitionFile(path);
     if (!file) {

@@ -5,6 +5,7 @@
 #include "deffile/NameListReader.h"
 #include "deffile/UnscrambledRead.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
 #include "res/StringTable.h"
 
@@ -60,6 +61,8 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     names.Rewind();
     std::string name;
     while (names.Next(name)) {
+        if (!installer::CheckDefinitionName(*this, name, "Config/mr.od"))
+            return false;
         if (stmt.execute("GRANT SELECT ON " + name + " TO TAMREL_MONITORING_ROLE") != 0) {
             ShowPlain(stmt.getLastError(1));
             return false;

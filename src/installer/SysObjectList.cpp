@@ -5,6 +5,7 @@
 #include "deffile/NameListReader.h"
 #include "deffile/UnscrambledRead.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
 #include "res/StringTable.h"
 
@@ -66,6 +67,8 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
     bool sys = DbaIsSys();
     std::string name;
     while (names.Next(name)) {
+        if (!installer::CheckDefinitionName(*this, name, list.substr(2)))
+            return false;
         NameStatements work = views ? ViewStatements(name, sys) : PackageStatements(name, sys);
         for (const auto& [logLine, sql] : work.steps) {
             if (!logLine.empty())

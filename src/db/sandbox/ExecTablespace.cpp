@@ -4,7 +4,9 @@
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SchemaObjects.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace tamrel::sandbox {
 namespace {
@@ -18,7 +20,13 @@ long long ParseSize(CSqlCursor& cur) {
     if (cur.Peek().kind != TokKind::Number)
         ThrowOra(2180);
     const Token& number = cur.Next();
-    long long value = std::atoll(number.text.c_str());
+    // A size that does not fit in 64 bits, before or after its unit, is refused rather
+    // than wrapped around.
+    long long value = 0;
+    const char* end = number.text.data() + number.text.size();
+    auto [stop, ec] = std::from_chars(number.text.data(), end, value);
+    if (ec != std::errc() || stop != end)
+        ThrowOra(2180);
     const Token& unit = cur.Peek();
     if (unit.kind == TokKind::Ident && unit.begin == number.end && unit.text.size() == 1) {
         static const std::string kUnits = "KMGT";
@@ -26,8 +34,11 @@ long long ParseSize(CSqlCursor& cur) {
         if (power == std::string::npos)
             ThrowOra(2180);
         cur.Next();
-        for (size_t i = 0; i <= power; ++i)
+        for (size_t i = 0; i <= power; ++i) {
+            if (value > std::numeric_limits<long long>::max() / 1024)
+                ThrowOra(2180);
             value *= 1024;
+        }
     }
     return value;
 }

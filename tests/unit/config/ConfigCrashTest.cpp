@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,14 @@ using test::RawRecord;
 constexpr int kStoppedExit = 77;
 int g_stopAt = 0;
 int g_pointsPassed = 0;
+
+int g_readyFd = -1;
+
+// Writes one byte to g_readyFd at the first point of the third removal (13 points each).
+void ReportThirdRemoval(const char*) {
+    if (++g_pointsPassed == 2 * 13 + 1 && write(g_readyFd, "r", 1) != 1)
+        _exit(2);
+}
 
 void StopAtNthPoint(const char*) {
     if (++g_pointsPassed == g_stopAt)
@@ -108,46 +117,98 @@ TEST_F(ConfigCrashTest, SaveStoppedAtAnyPointLeavesTheOldOrTheNewList) {
               2);
 }
 
-// Without any hook: a child removes entries one after the other and is killed at a random
-// moment. The list must then be the original less the first k entries, for some k.
-TEST_F(ConfigCrashTest, KilledRemovalsLeaveAWholeList) {
-    constexpr int kEntries = 1500;
-    constexpr int kRemovals = 200;
-    std::vector<std::string> records;
-    std::string original;
-    for (int i = 0; i < kEntries; ++i) {
-        records.push_back(RawRecord("DB" + std::to_string(i), "user", i % 3, "USERS", "TEMP", "x"));
-        original += records.back();
+// A child removes entries one after the other and is killed with SIGKILL. The list must
+// then be the original less the first k entries, for some k.
+class KilledRemovalsTest : public ConfigCrashTest {
+protected:
+    static constexpr int kEntries = 600;
+    static constexpr int kRemovals = 40;
+
+    void SetUp() override {
+        for (int i = 0; i < kEntries; ++i)
+            m_original += RawRecord("DB" + std::to_string(i), "user", i % 3, "USERS", "TEMP", "x");
     }
-    std::mt19937 random(20261216);
-    int killedMidway = 0;
-    for (int round = 0; round < 25; ++round) {
-        WriteList(original);
+
+    static void RemoveInTurn() {
+        for (int i = 0; i < kRemovals; ++i)
+            if (!RemoveConfigEntries("db" + std::to_string(i)))
+                _exit(1);
+        _exit(0);
+    }
+
+    // The number of entries removed; fails unless the list is a whole prefix-less original.
+    size_t RemovedFromWholeList(const std::string& what) {
+        const std::string now = ListBytes();
+        EXPECT_EQ(now.size() % 204, 0u) << what;
+        const size_t removed = kEntries - now.size() / 204;
+        EXPECT_LE(removed, static_cast<size_t>(kRemovals)) << what;
+        EXPECT_EQ(now, m_original.substr(std::min(removed, m_original.size() / 204) * 204)) << what;
+        return removed;
+    }
+
+    std::string m_original;
+};
+
+// The kill is raised at an exact fault point: the points of the rounds are spread over
+// the whole run, so every round after the first lands between two removals or inside one,
+// whatever the load of the machine.
+int g_killAt = 0;
+void KillAtNthPoint(const char*) {
+    if (++g_pointsPassed == g_killAt)
+        raise(SIGKILL);
+}
+
+TEST_F(KilledRemovalsTest, KilledAtPointsSpreadOverTheRunLeaveAWholeList) {
+    std::set<size_t> removedCounts;
+    for (int killAt = 1; killAt < 450; killAt += 19) { // a run passes about 500 points
+        WriteList(m_original);
         pid_t pid = fork();
         if (pid == 0) {
-            for (int i = 0; i < kRemovals; ++i)
-                if (!RemoveConfigEntries("db" + std::to_string(i)))
-                    _exit(1);
-            _exit(0);
+            g_killAt = killAt;
+            g_pointsPassed = 0;
+            SetConfigFaultHook(KillAtNthPoint);
+            RemoveInTurn();
         }
-        // Kill at a random moment once the removals are under way.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::filesystem::file_size(m_home.File(kConfigListFileName)) == original.size() &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "point " << killAt << " was never reached";
+        const size_t removed = RemovedFromWholeList("killed at point " + std::to_string(killAt));
+        EXPECT_LT(removed, static_cast<size_t>(kRemovals));
+        removedCounts.insert(removed);
+    }
+    EXPECT_EQ(*removedCounts.begin(), 0u);
+    EXPECT_GE(removedCounts.size(), 20u) << "the kills did not spread over the removals";
+}
+
+// Kills from outside at moments no hook chooses (inside a write, a flush or a rename): the
+// child reports the start of its third removal through a pipe, and the parent kills it a
+// random moment later. Where the kill lands depends on the machine; what is left must be
+// a whole list wherever it lands.
+TEST_F(KilledRemovalsTest, KilledFromOutsideAtRandomMomentsLeaveAWholeList) {
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 10; ++round) {
+        WriteList(m_original);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            g_readyFd = ready[1];
+            g_pointsPassed = 0;
+            SetConfigFaultHook(ReportThirdRemoval);
+            RemoveInTurn();
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        const std::string now = ListBytes();
-        ASSERT_EQ(now.size() % 204, 0u) << "round " << round;
-        const size_t removed = kEntries - now.size() / 204;
-        ASSERT_LE(removed, static_cast<size_t>(kRemovals)) << "round " << round;
-        EXPECT_EQ(now, original.substr(removed * 204)) << "round " << round;
-        if (removed > 0 && removed < kRemovals)
-            ++killedMidway;
+        ASSERT_TRUE(started) << "round " << round;
+        EXPECT_GE(RemovedFromWholeList("round " + std::to_string(round)), 2u);
     }
-    EXPECT_GT(killedMidway, 0) << "no kill landed in the middle of the removals";
 }
 
 } // namespace

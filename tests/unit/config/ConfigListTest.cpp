@@ -25,7 +25,12 @@ class ConfigListTest : public ::testing::Test {
 protected:
     std::filesystem::path ListFile() const { return m_home.File(kConfigListFileName); }
     std::string ListBytes() const { return ReadFileBytes(ListFile()); }
-    void WriteList(const std::string& bytes) const { WriteFileBytes(ListFile(), bytes); }
+    // Owner-only, as the program makes it: a list others can read is reported (ConfigExposureTest).
+    void WriteList(const std::string& bytes) const {
+        WriteFileBytes(ListFile(), bytes);
+        std::filesystem::permissions(ListFile(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : ReadConfigList())
