@@ -69,7 +69,7 @@ TEST_F(BatchFaultTest, FaultsFailTheirOwnDatabaseAloneWhileOthersRunBesideThem) 
         {"ORA8", "GRANT SELECT ON V_$SESSION TO TAMREL_MONITORING_ROLE", 1031, "ORA-01031"},
         {"ORA9I", "CREATE OR REPLACE VIEW sys.tV_$SQL ", 1031, "  Creating SysView TV_$SQL"},
         {"ORA10G", "", 0, "Finished Successfully."},
-        {"ORA19C", "lock table tamrel.tamrel_catalog_version", 54, "ORA-00054"},
+        {"ORA19C", "lock table tamrel.tamrel_catalog_version", 54, "Catalog version table is locked by another user."},
     };
     for (const Case& c : cases)
         if (*c.match)
@@ -83,8 +83,9 @@ TEST_F(BatchFaultTest, FaultsFailTheirOwnDatabaseAloneWhileOthersRunBesideThem) 
                          "\"result\":\"Fail\"}],\"exitCode\":1}\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service);
-        if (*c.match)
+        if (*c.match) {
             EXPECT_TRUE(FaultUsed(c.service));
+        }
         const std::string log = ReadFileBytes(std::filesystem::path(logDir) / (std::string(c.service) + ".log"));
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(log.find("Finished Successfully.") != std::string::npos, !*c.match) << log;
