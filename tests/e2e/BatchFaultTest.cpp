@@ -125,7 +125,7 @@ TEST_F(BatchFaultTest, KilledBatchRunsLeaveTheListAndTheDatabasesUsable) {
         int status = 0;
         waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(killed || seen < lines) << "the run ended before it was killed";
+        EXPECT_TRUE(killed) << "the run ended before it was killed (a run prints about 1,000 lines)";
         EXPECT_EQ(ReadFileBytes(m_home.File(kConfigListFileName)), m_list);
     }
     CliResult after = RunCli({"batch", "--jobs", "2", "--json"});
