@@ -56,7 +56,13 @@ CConfigAdminDlg::CConfigAdminDlg(QWidget* parent)
 
 CConfigAdminDlg::~CConfigAdminDlg() {
     qApp->removeEventFilter(this);
-    // The window cannot close while a run is active, so the worker has made its last call.
+    // The window cannot close while a run is active; only an application quitting around
+    // a run gets here with one. The worker may be waiting for this thread, so keep serving it.
+    if (m_bBatchActive) {
+        m_bAbort = true;
+        while (m_bBatchActive)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     if (m_batchThread.joinable())
         m_batchThread.join();
 }

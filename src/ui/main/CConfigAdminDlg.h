@@ -87,12 +87,13 @@ private:
 
     // The batch worker's reach into the window: each a blocking call run by the UI thread.
     void SetRunButtons(bool running);
+    void ApplyRunButtons(bool running);
+    void EndRun(int lastProcessed);
     int RowCount();
     bool RowChecked(int row);
     std::string RowServiceName(int row);
     void SetResultCell(int row, const std::string& text);
     void MarkRowInProgress(int row);
-    void ResetRowHighlight(int row);
     void MarkLaterRowsFailed(int row);
     void ProcessBatchRow(int row);
 

@@ -79,10 +79,19 @@ void CConfigAdminDlg::BatchConfigurationThread() {
             break;
         }
     }
-    SetRunButtons(false);
-    if (lastProcessed >= 0)
-        ResetRowHighlight(lastProcessed);
-    m_bBatchActive = false; // the last touch of the window: it may close from now on
+    EndRun(lastProcessed);
+}
+
+// One call, so that the run ends for the user and for the window at the same moment: a
+// click on Batch Configuration once its button is back is never ignored. It is the last
+// touch of the window; from here on the window may close and join this thread.
+void CConfigAdminDlg::EndRun(int lastProcessed) {
+    CallOnUiThread([this, lastProcessed] {
+        ApplyRunButtons(false);
+        if (lastProcessed >= 0)
+            m_pList->ResetRowColors(lastProcessed);
+        m_bBatchActive = false;
+    });
 }
 
 void CConfigAdminDlg::ProcessBatchRow(int row) {
@@ -150,14 +159,16 @@ bool CConfigAdminDlg::PrepareTablespaces(COCISession*) {
 }
 
 void CConfigAdminDlg::SetRunButtons(bool running) {
-    CallOnUiThread([this, running] {
-        m_pCloseButton->setEnabled(!running);
-        m_pNewButton->setEnabled(!running);
-        m_pRemoveButton->setEnabled(!running);
-        m_pReconfigureButton->setEnabled(false);
-        m_pBatchButton->setEnabled(!running);
-        m_pCancelButton->setEnabled(running);
-    });
+    CallOnUiThread([this, running] { ApplyRunButtons(running); });
+}
+
+void CConfigAdminDlg::ApplyRunButtons(bool running) {
+    m_pCloseButton->setEnabled(!running);
+    m_pNewButton->setEnabled(!running);
+    m_pRemoveButton->setEnabled(!running);
+    m_pReconfigureButton->setEnabled(false);
+    m_pBatchButton->setEnabled(!running);
+    m_pCancelButton->setEnabled(running);
 }
 
 int CConfigAdminDlg::RowCount() {
@@ -183,10 +194,6 @@ void CConfigAdminDlg::MarkRowInProgress(int row) {
         m_pList->SetRowColors(row, kRunText, kRunBack);
         m_pList->item(row, ColResult)->setText(QString::fromStdString(tamrel::LoadStr(21541)));
     });
-}
-
-void CConfigAdminDlg::ResetRowHighlight(int row) {
-    CallOnUiThread([this, row] { m_pList->ResetRowColors(row); });
 }
 
 void CConfigAdminDlg::MarkLaterRowsFailed(int row) {

@@ -2,13 +2,13 @@
 
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CWizardPage.h"
+#include "ui/support/UiThread.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -131,8 +131,11 @@ void CWizardSheet::reject() {
 }
 
 void CWizardSheet::PostWizardButtons(int flags) {
-    QMetaObject::invokeMethod(
-        this, [this, flags] { ApplyWizardButtons(flags); }, Qt::QueuedConnection);
+    // Posted from the UI thread itself, so a worker's request is ordered like any other.
+    tamrel::ui::CallOnUiThread([this, flags] {
+        QMetaObject::invokeMethod(
+            this, [this, flags] { ApplyWizardButtons(flags); }, Qt::QueuedConnection);
+    });
 }
 
 void CWizardSheet::ApplyWizardButtons(int flags) {
@@ -141,11 +144,7 @@ void CWizardSheet::ApplyWizardButtons(int flags) {
 }
 
 void CWizardSheet::SendFinishText(const QString& text) {
-    if (QThread::currentThread() == thread())
-        ApplyFinishText(text);
-    else
-        QMetaObject::invokeMethod(
-            this, [this, text] { ApplyFinishText(text); }, Qt::BlockingQueuedConnection);
+    tamrel::ui::CallOnUiThread([this, &text] { ApplyFinishText(text); });
 }
 
 void CWizardSheet::ApplyFinishText(const QString& text) {

@@ -11,7 +11,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QThread>
+
+#include <system_error>
 
 using tamrel::LoadStr;
 using tamrel::ui::CallOnUiThread;
@@ -38,12 +39,12 @@ CInstallDlg::CInstallDlg(const QString& caption, QWidget* parent, int firstPage)
 // The sheet cannot close while the worker runs; this wait only covers an application that
 // quits around a wizard. The worker may be waiting for the UI thread, so keep serving it.
 CInstallDlg::~CInstallDlg() {
-    if (!m_pInstallThread)
+    if (!m_installThread.joinable())
         return;
     m_bAbort = true;
-    while (!m_pInstallThread->wait(10))
-        QCoreApplication::processEvents();
-    delete m_pInstallThread;
+    while (!m_bWorkerDone)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_installThread.join();
 }
 
 void CInstallDlg::OnInitDialog() {
@@ -147,13 +148,10 @@ bool CInstallDlg::StartInstallThread() {
         return false;
     m_bAbort = false;
 
-    QThread* thread = QThread::create([this] { InstallThread(this); });
-    connect(thread, &QThread::finished, this, &CInstallDlg::OnInstallThreadEnded, Qt::QueuedConnection);
-    m_pInstallThread = thread;
-    thread->start();
-    if (!thread->isRunning() && !thread->isFinished()) {
-        m_pInstallThread = nullptr;
-        delete thread;
+    m_bWorkerDone = false;
+    try {
+        m_installThread = std::thread([this] { InstallThread(this); });
+    } catch (const std::system_error&) {
         tamrel::ShowMessageId(21500);
         return false;
     }
@@ -188,16 +186,19 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     CallOnUiThread([&page] { page.CancelButton()->setEnabled(false); });
     if (result)
         tamrel::SaveConfigEntry(sheet->m_entry); // reports its own failures
+    // The last touch of the sheet: from here on the UI thread may join this thread.
+    CallOnUiThread([sheet] {
+        sheet->m_bWorkerDone = true;
+        QMetaObject::invokeMethod(sheet, &CInstallDlg::OnInstallThreadEnded, Qt::QueuedConnection);
+    });
     return 0;
 }
 
 // Runs on the UI thread once the worker has ended; a Finish pressed meanwhile ends now.
 void CInstallDlg::OnInstallThreadEnded() {
-    if (!m_pInstallThread)
+    if (!m_installThread.joinable())
         return;
-    m_pInstallThread->wait();
-    delete m_pInstallThread;
-    m_pInstallThread = nullptr;
+    m_installThread.join();
     if (!m_bInstallResult)
         m_pageInstall.StartButton()->setEnabled(true);
     unsetCursor();

@@ -13,8 +13,8 @@
 #include "ui/wizard/CInstallPageTablespace.h"
 
 #include <memory>
+#include <thread>
 
-class QThread;
 namespace tamrel::ui {
 class CQtPhaseDisplay;
 class CQtProgressDisplay;
@@ -32,8 +32,8 @@ public:
     CInstallPageTablespace m_pageDefaultTablespace;
     CInstallPageTablespace m_pageTemporaryTablespace;
     CInstallPageInstall m_pageInstall;
-    // The install worker; null until Start. It deletes itself when it has ended.
-    QThread* m_pInstallThread = nullptr;
+    // The install worker, from Start until it has ended and been joined.
+    std::thread m_installThread;
 
     void AppendLog(const std::string& text) override;
     void ClearLog() override;
@@ -44,7 +44,7 @@ public:
     static int InstallThread(CInstallDlg* sheet);
 
     // True from Start until the worker has ended.
-    bool IsWorkerActive() const { return m_pInstallThread != nullptr; }
+    bool IsWorkerActive() const { return m_installThread.joinable(); }
 
     void OnMouseMove() override;
 
@@ -70,6 +70,8 @@ private:
     tamrel::ConfigEntry m_entry{};
     // Install's result, written by the worker, read once it has ended.
     bool m_bInstallResult = false;
+    // Set on the UI thread by the worker's last call; the worker only returns after it.
+    bool m_bWorkerDone = true;
 
     std::unique_ptr<tamrel::ui::CQtPhaseDisplay> m_pPhaseDisplay;
     std::unique_ptr<tamrel::ui::CQtProgressDisplay> m_pProgressDisplay;
