@@ -8,6 +8,7 @@
 #include "support/TempHome.h"
 
 #include "common/HomeDirectory.h"
+#include "db/sandbox/SandboxApi.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/CLogBox.h"
@@ -39,6 +40,17 @@ QColor RowColour(CColorListCtrl* list, int row) {
 
 int CountLines(const QStringList& lines, const QString& text) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+std::string CatalogVersion(const std::string& service) {
+    const sandbox::SqlResult result =
+        sandbox::RunAsSysdba(service, "SELECT catalog_version FROM tamrel.tamrel_catalog_version");
+    return result.status == 0 && result.rows.size() == 1 ? result.rows[0][0].value_or("") : "";
+}
+
+bool AnyTextContains(const std::vector<std::string>& texts, const std::string& fragment) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return text.find(fragment) != std::string::npos; });
 }
 
 } // namespace
@@ -180,6 +192,53 @@ private slots:
         QCOMPARE(ButtonStates(), kIdle);
         QCOMPARE(RowColour(list, 0), list->palette().color(QPalette::Base));
         QVERIFY(m_pDlg->close());
+    }
+
+    // Real installations: a fault at one step fails that database alone and the run goes
+    // on; the faults were one-off, so the next run succeeds wherever the account is right.
+    void faultsFailTheirOwnDatabaseAlone() {
+        std::string error;
+        QVERIFY2(sandbox::EnsureSandbox(&error), error.c_str());
+        struct Fault {
+            const char* service;
+            const char* match;
+            int code;
+            const char* shown; // in the message box that reports it
+        };
+        const Fault faults[] = {
+            {"ORA8I", "GRANT SELECT ON V_$SESSION TO TAMREL_MONITORING_ROLE", 1031, "ORA-01031"},
+            {"ORA9I", "CREATE OR REPLACE VIEW sys.tV_$SQL ", 1031, "ORA-01031"},
+            {"ORA19C", "lock table tamrel.tamrel_catalog_version", 54,
+             "Catalog version table is locked by another user."},
+        };
+        for (const Fault& fault : faults) {
+            sandbox::FaultRule rule;
+            rule.match = fault.match;
+            rule.errorCode = fault.code;
+            rule.timesLeft = 1;
+            QVERIFY2(sandbox::AddFaultRule(fault.service, rule, &error), error.c_str());
+        }
+        EntrySpec wrongPassword{"ORA7"};
+        wrongPassword.password = "not_the_password";
+        Open({{"ORA8I"}, {"ORA9I"}, {"ORA10G"}, wrongPassword, {"ORA19C"}});
+
+        StartRun();
+        WaitForRunEnd();
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Fail", "Fail", "Success", "Fail", "Fail"}));
+        const auto texts = m_pMessages->Texts();
+        for (const Fault& fault : faults)
+            QVERIFY2(AnyTextContains(texts, fault.shown), fault.shown);
+        QVERIFY(AnyTextContains(texts, "ORA-01017"));
+        QCOMPARE(CountLines(m_pDlg->LogBox()->Lines(), Str(21505)), 1);
+        QCOMPARE(CatalogVersion("ORA10G"), std::string("3.1.5.11"));
+        QCOMPARE(ButtonStates(), kIdle);
+
+        m_pMessages->Clear();
+        StartRun();
+        WaitForRunEnd();
+        QCOMPARE(Results(m_pDlg->List()), QStringList({"Success", "Success", "Success", "Fail", "Success"}));
+        for (const char* service : {"ORA8I", "ORA9I", "ORA10G", "ORA19C"})
+            QCOMPARE(CatalogVersion(service), std::string("3.1.5.11"));
     }
 
     // Message boxes of the worker are real boxes on the UI thread and hold the run.
