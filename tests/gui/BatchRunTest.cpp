@@ -66,20 +66,12 @@ private:
         for (const EntrySpec& entry : entries)
             QVERIFY(SaveEntry(entry));
         m_pDlg = std::make_unique<CScriptedConfigAdminDlg>();
-        m_pDlg->OnInitDialog();
         m_pDlg->resize(700, 560);
-        m_pDlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+        QVERIFY(m_pDlg->OpenWindow());
     }
 
-    QPushButton* Button(int id) { return Control<QPushButton>(m_pDlg.get(), id); }
-
-    QList<bool> ButtonStates() {
-        QList<bool> states;
-        for (int id : {21303, 21308, 21306, 21328, 21307, 21309})
-            states << Button(id)->isEnabled();
-        return states;
-    }
+    QPushButton* Button(int id) { return m_pDlg->Button(id); }
+    QList<bool> ButtonStates() { return m_pDlg->ButtonStates(); }
 
     void StartRun() {
         m_pMessages->QueueAnswer(MsgAnswer::Yes);

@@ -60,20 +60,11 @@ private:
 
     void Open() {
         m_pDlg = std::make_unique<CScriptedConfigAdminDlg>();
-        m_pDlg->OnInitDialog();
-        m_pDlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+        QVERIFY(m_pDlg->OpenWindow());
     }
 
-    QPushButton* Button(int id) { return Control<QPushButton>(m_pDlg.get(), id); }
-
-    // New, Reconfigure, Remove, Batch Configuration, Cancel, Close.
-    QList<bool> ButtonStates() {
-        QList<bool> states;
-        for (int id : {21303, 21308, 21306, 21328, 21307, 21309})
-            states << Button(id)->isEnabled();
-        return states;
-    }
+    QPushButton* Button(int id) { return m_pDlg->Button(id); }
+    QList<bool> ButtonStates() { return m_pDlg->ButtonStates(); }
 
 private slots:
     void init() {

@@ -2,7 +2,12 @@
 // The list window with its wizard and its worker start under the test's control: the
 // wizard's outcome is scripted (and may save an entry, as the real one does on success).
 #include "config/ConfigList.h"
+#include "support/GuiTestUtil.h"
 #include "ui/main/CConfigAdminDlg.h"
+
+#include <QList>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -23,6 +28,23 @@ public:
     std::string m_strWizardService;
     std::function<void()> m_wizardAction; // runs while the "wizard" is open
     bool m_bFailLaunch = false;
+
+    // Initialised and shown as the application does it; false when it never appeared.
+    bool OpenWindow() {
+        OnInitDialog();
+        show();
+        return QTest::qWaitForWindowExposed(this);
+    }
+
+    QPushButton* Button(int id) { return Control<QPushButton>(this, id); }
+
+    // New, Reconfigure, Remove, Batch Configuration, Cancel, Close.
+    QList<bool> ButtonStates() {
+        QList<bool> states;
+        for (int id : {21303, 21308, 21306, 21328, 21307, 21309})
+            states << Button(id)->isEnabled();
+        return states;
+    }
 
 protected:
     int RunInstallWizard(const ConfigEntry* entry, std::string& serviceName) override {
