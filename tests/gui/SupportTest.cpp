@@ -119,7 +119,7 @@ private slots:
     void callOnUiThreadRunsThere() {
         const auto uiThread = std::this_thread::get_id();
         std::thread::id ranOn;
-        int result = 0;
+        std::atomic<int> result = 0; // polled below while the worker writes it
         std::thread worker([&] {
             QVERIFY(!IsUiThread());
             result = CallOnUiThreadResult([&] {

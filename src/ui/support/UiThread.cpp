@@ -30,22 +30,21 @@ public:
             std::lock_guard lock(m_mutex);
             m_pending.push_back(&call);
         }
-        QCoreApplication::postEvent(this, new QEvent(WakeEvent()));
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         std::unique_lock lock(m_mutex);
         m_callDone.wait(lock, [&call] { return call.bDone; });
     }
 
 protected:
-    bool event(QEvent* event) override {
-        if (event->type() != WakeEvent())
-            return QObject::event(event);
+    // Every custom event this object gets is a wake-up, so the event itself (made on the
+    // worker, handed over by Qt) is never read here.
+    void customEvent(QEvent*) override {
         while (CPendingCall* call = TakeNext()) {
             (*call->pWork)();
             std::lock_guard lock(m_mutex);
             call->bDone = true;
             m_callDone.notify_all();
         }
-        return true;
     }
 
 private:
@@ -57,11 +56,6 @@ private:
     CUiCallQueue() {
         // The first caller may be a worker; the queue belongs to the UI thread all the same.
         moveToThread(QCoreApplication::instance()->thread());
-    }
-
-    static QEvent::Type WakeEvent() {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
     }
 
     CPendingCall* TakeNext() {
