@@ -70,14 +70,7 @@ void ExecCreateIndex(CExecContext& ctx, bool unique) {
     std::string owner = ownerWritten.empty() ? ctx.Schema() : ownerWritten;
     cur.Expect("ON", 969);
     auto [tableOwner, tableName] = cur.QualifiedName(903);
-    std::vector<std::string> cols;
-    cur.ExpectOp("(", 906);
-    do {
-        cols.push_back(cur.Name(904));
-        if (!cur.Accept("ASC"))
-            cur.Accept("DESC");
-    } while (cur.AcceptOp(","));
-    cur.ExpectOp(")", 907);
+    std::vector<std::string> cols = cur.ColumnList();
     std::string ts;
     ParsePhysicalClauses(cur, &ts);
     cur.ExpectEnd();

@@ -61,18 +61,6 @@ std::string ParseType(CExecContext& ctx) {
     return type;
 }
 
-std::vector<std::string> ColumnList(CSqlCursor& cur) {
-    std::vector<std::string> cols;
-    cur.ExpectOp("(", 906);
-    do {
-        cols.push_back(cur.Name(904));
-        if (!cur.Accept("ASC"))
-            cur.Accept("DESC");
-    } while (cur.AcceptOp(","));
-    cur.ExpectOp(")", 907);
-    return cols;
-}
-
 // USING INDEX, ENABLE, DISABLE and similar tails of a constraint.
 void SkipConstraintState(CSqlCursor& cur) {
     for (;;) {
@@ -98,16 +86,16 @@ bool ParseTableConstraint(CSqlCursor& cur, TableDef& def) {
         cur.Name(902);
     if (cur.Accept("PRIMARY")) {
         cur.Expect("KEY");
-        def.keys.emplace_back("PRIMARY", ColumnList(cur));
+        def.keys.emplace_back("PRIMARY", cur.ColumnList());
     } else if (cur.Accept("UNIQUE")) {
-        def.keys.emplace_back("UNIQUE", ColumnList(cur));
+        def.keys.emplace_back("UNIQUE", cur.ColumnList());
     } else if (cur.Accept("FOREIGN")) {
         cur.Expect("KEY");
-        ColumnList(cur);
+        cur.ColumnList();
         cur.Expect("REFERENCES");
         cur.QualifiedName();
         if (cur.Peek().IsOp("("))
-            ColumnList(cur);
+            cur.ColumnList();
         if (cur.Accept("ON"))
             cur.Expect("DELETE"), cur.Accept("CASCADE") || cur.Accept("SET");
         cur.Accept("NULL");
@@ -171,7 +159,7 @@ void ParseColumn(CExecContext& ctx, TableDef& def) {
         } else if (cur.Accept("REFERENCES")) {
             cur.QualifiedName();
             if (cur.Peek().IsOp("("))
-                ColumnList(cur);
+                cur.ColumnList();
             if (cur.Accept("ON"))
                 cur.Expect("DELETE"), cur.Accept("CASCADE") || cur.Accept("SET");
             cur.Accept("NULL");

@@ -65,6 +65,18 @@ std::pair<std::string, std::string> CSqlCursor::QualifiedName(int codeIfMissing)
     return {first, Name(codeIfMissing)};
 }
 
+std::vector<std::string> CSqlCursor::ColumnList() {
+    std::vector<std::string> cols;
+    ExpectOp("(", 906);
+    do {
+        cols.push_back(Name(904));
+        if (!Accept("ASC"))
+            Accept("DESC");
+    } while (AcceptOp(","));
+    ExpectOp(")", 907);
+    return cols;
+}
+
 void CSqlCursor::ExpectEnd() {
     if (AtEnd())
         return;

@@ -26,6 +26,8 @@ public:
     bool PeekName() const;
     // `[owner.]name`; owner empty when not written.
     std::pair<std::string, std::string> QualifiedName(int codeIfMissing = 903);
+    // `(col [ASC|DESC], ...)` of a key or an index: the column names.
+    std::vector<std::string> ColumnList();
     // ORA-00933 unless at the end (a trailing ';' is ORA-00911, as through OCI).
     void ExpectEnd();
     // Skips a balanced parenthesised group starting at the current '('.
