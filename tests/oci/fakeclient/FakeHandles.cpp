@@ -71,12 +71,20 @@ int LiveCount(unsigned type) {
 }
 
 std::vector<Handle*> LiveOfType(unsigned type) {
+    return LiveOfType(type, [](const Handle*) { return true; });
+}
+
+std::vector<Handle*> LiveOfType(unsigned type, const std::function<bool(const Handle*)>& match) {
     std::lock_guard lock(Mutex());
     std::vector<Handle*> found;
     for (Handle* h : Live())
-        if (h->type == type)
+        if (h->type == type && match(h))
             found.push_back(h);
     return found;
+}
+
+std::unique_lock<std::mutex> LockHandles() {
+    return std::unique_lock(Mutex());
 }
 
 void SetError(Handle* err, int code, const std::string& text) {

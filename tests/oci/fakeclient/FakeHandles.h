@@ -4,7 +4,9 @@
 // OCI_INVALID_HANDLE, as the real client does) and counted, so tests see leaks.
 #include "db/DbDriver.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,13 @@ template <typename T> T* As(const void* p, unsigned type) {
 int LiveCount(unsigned type); // type 0: all
 // The live handles of `type` (to end the statements of a session that ends).
 std::vector<Handle*> LiveOfType(unsigned type);
+// The same, for those that `match` accepts. Threads share one environment, so a scan sees
+// other threads' handles: `match` runs under the handles' lock and may read only the links
+// that change under LockHandles() (a service context's server and session) or that are
+// set before a handle is registered (a statement's session). It must not call back here.
+std::vector<Handle*> LiveOfType(unsigned type, const std::function<bool(const Handle*)>& match);
+// Held while a link that other threads' scans read is changed.
+std::unique_lock<std::mutex> LockHandles();
 void SetError(Handle* err, int code, const std::string& text);
 void SetError(Handle* err, const tamrel::db::DbError& error);
 

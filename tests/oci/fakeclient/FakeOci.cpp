@@ -209,6 +209,7 @@ int OCIAttrSet(void* trgthndlp, unsigned trghndltyp, void* attributep, unsigned 
         auto* server = As<Server>(attributep, kServer);
         if (!server)
             return kInvalidHandle;
+        auto lock = LockHandles();
         static_cast<Svc*>(target)->server = server;
         return kSuccess;
     }
@@ -216,6 +217,7 @@ int OCIAttrSet(void* trgthndlp, unsigned trghndltyp, void* attributep, unsigned 
         auto* session = As<Session>(attributep, kSession);
         if (!session)
             return kInvalidHandle;
+        auto lock = LockHandles();
         static_cast<Svc*>(target)->session = session;
         return kSuccess;
     }
@@ -308,6 +310,7 @@ int OCISessionBegin(void* svchp, void* errhp, void* usrhp, unsigned credt, unsig
     if (status != tamrel::db::kStatusSuccess)
         return FromBackend(err, status, backend->LastError());
     session->backend = std::move(backend);
+    auto lock = LockHandles();
     svc->session = session;
     return kSuccess;
 }
@@ -322,9 +325,9 @@ int OCISessionEnd(void* svchp, void* errhp, void* usrhp, unsigned) {
     if (!session->backend)
         return Fail(err, 3114, "ORA-03114: not connected to ORACLE");
     // Statements left open on the session lose their cursor with it.
-    for (Handle* h : LiveOfType(kStmt))
-        if (auto* stmt = static_cast<Stmt*>(h); stmt->session == session)
-            stmt->backend.reset();
+    for (Handle* h :
+         LiveOfType(kStmt, [session](const Handle* h) { return static_cast<const Stmt*>(h)->session == session; }))
+        static_cast<Stmt*>(h)->backend.reset();
     // Logging off commits what is still open, as the server does.
     session->backend->Commit();
     session->backend->Disconnect();
@@ -343,9 +346,10 @@ static int ServerBanner(void* hndlp, void* errhp, char* bufp, unsigned bufsz, un
             return kInvalidHandle;
         session = BegunSession(hndlp);
     } else if (auto* server = As<Server>(hndlp, kServer)) {
-        for (Handle* h : LiveOfType(kSvc))
-            if (auto* svc = static_cast<Svc*>(h); svc->server == server && BegunSession(svc))
-                session = svc->session;
+        for (Handle* h :
+             LiveOfType(kSvc, [server](const Handle* h) { return static_cast<const Svc*>(h)->server == server; }))
+            if (BegunSession(h))
+                session = static_cast<Svc*>(h)->session;
     } else
         return kInvalidHandle;
     err->records.clear();
@@ -398,10 +402,13 @@ int OCIStmtPrepare2(void* svchp, void** stmthp, void* errhp, const char* stmt, u
     if (int status = backend->Prepare(text); status != tamrel::db::kStatusSuccess)
         return FromBackend(err, status, backend->LastError());
     Env* env = static_cast<Env*>(As<Svc>(svchp, kSvc)->owner);
-    Stmt* handle = Register<Stmt>(env);
+    // Published complete: a session ending on another thread scans every statement's session.
+    auto* handle = new Stmt;
+    handle->owner = env;
     handle->session = session;
     handle->statementType = StatementType(stmt, stmt_len);
     handle->backend = std::move(backend);
+    RegisterHandle(handle);
     *stmthp = handle;
     return kSuccess;
 }
