@@ -35,7 +35,8 @@ QStringList Results(CColorListCtrl* list) {
 // The colour a user sees near the right end of a row's result cell (clear of its text).
 QColor RowColour(CColorListCtrl* list, int row) {
     const QRect cell = list->visualItemRect(list->item(row, CConfigAdminDlg::ColResult));
-    return list->viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y());
+    const int right = std::min(cell.right(), list->viewport()->width() - 1); // the part in view
+    return list->viewport()->grab().toImage().pixelColor(right - 4, cell.center().y());
 }
 
 int CountLines(const QStringList& lines, const QString& text) {

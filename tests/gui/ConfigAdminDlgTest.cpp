@@ -85,7 +85,10 @@ private slots:
         const QList<int> widths = {100, 80, 70, 110, 130, 80};
         for (int column = 0; column < 6; ++column) {
             QCOMPARE(list->horizontalHeaderItem(column)->text(), titles[column]);
-            QCOMPARE(list->columnWidth(column), widths[column]);
+            // The given width, widened where the title would be cut.
+            const int titleWidth = list->horizontalHeader()->fontMetrics().horizontalAdvance(titles[column]);
+            QVERIFY(list->columnWidth(column) >= std::max(widths[column], titleWidth));
+            QVERIFY(list->columnWidth(column) <= std::max(widths[column], titleWidth + 24));
         }
         QCOMPARE(ColumnTexts(list, 0), QStringList({"ORA9I", "ORA8I", "ORA10G"}));
         QCOMPARE(ColumnTexts(list, 1), QStringList({"SYS", "SYSTEM", "SYS"}));

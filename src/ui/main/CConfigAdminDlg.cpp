@@ -98,14 +98,22 @@ int CConfigAdminDlg::DoModal() {
 void CConfigAdminDlg::InsertColumns() {
     static const int kTitles[] = {21522, 21523, 21524, 21525, 21526};
     static const int kWidths[] = {100, 80, 70, 110, 130, 80};
+    const int kTextMargin = 12; // a cell's padding on both sides of its text
     QStringList titles;
     for (int id : kTitles)
         titles << StrQ(id);
     titles << StrQ(21527) + QLatin1Char('/') + StrQ(21528);
     m_pList->setColumnCount(ColCount);
     m_pList->setHorizontalHeaderLabels(titles);
+    // The widths were made for a smaller system font: a column is at least as wide as its
+    // title, and the result column as the longest result a run writes.
+    const QFontMetrics headerMetrics = m_pList->horizontalHeader()->fontMetrics();
     for (int column = 0; column < ColCount; ++column)
-        m_pList->setColumnWidth(column, kWidths[column]);
+        m_pList->setColumnWidth(
+            column, std::max(kWidths[column], headerMetrics.horizontalAdvance(titles[column]) + kTextMargin));
+    for (int id : {21541, 21527, 21528})
+        m_pList->setColumnWidth(ColResult, std::max(m_pList->columnWidth(ColResult),
+                                                    m_pList->fontMetrics().horizontalAdvance(StrQ(id)) + kTextMargin));
 }
 
 void CConfigAdminDlg::LoadConfigListRows() {
