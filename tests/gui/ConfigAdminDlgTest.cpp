@@ -90,6 +90,8 @@ private slots:
             QVERIFY(list->columnWidth(column) >= std::max(widths[column], titleWidth));
             QVERIFY(list->columnWidth(column) <= std::max(widths[column], titleWidth + 24));
         }
+        // The window is wide enough for all of them: the result column is in view.
+        QVERIFY(list->columnViewportPosition(5) + list->columnWidth(5) <= list->viewport()->width());
         QCOMPARE(ColumnTexts(list, 0), QStringList({"ORA9I", "ORA8I", "ORA10G"}));
         QCOMPARE(ColumnTexts(list, 1), QStringList({"SYS", "SYSTEM", "SYS"}));
         QCOMPARE(ColumnTexts(list, 2), QStringList({"SYSDBA", "DEFAULT", "SYSOPER"}));

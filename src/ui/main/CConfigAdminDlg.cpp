@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -114,6 +116,29 @@ void CConfigAdminDlg::InsertColumns() {
     for (int id : {21541, 21527, 21528})
         m_pList->setColumnWidth(ColResult, std::max(m_pList->columnWidth(ColResult),
                                                     m_pList->fontMetrics().horizontalAdvance(StrQ(id)) + kTextMargin));
+}
+
+void CConfigAdminDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bFittedToColumns) {
+        m_bFittedToColumns = true;
+        FitWidthToColumns();
+    }
+}
+
+// Every column in view, above all the result column a run writes into: the window grows
+// by what the list lacks, as far as the screen allows.
+void CConfigAdminDlg::FitWidthToColumns() {
+    QHeaderView* rowHeader = m_pList->verticalHeader();
+    const int needed = m_pList->horizontalHeader()->length() + (rowHeader->isVisible() ? rowHeader->width() : 0) +
+                       m_pList->verticalScrollBar()->sizeHint().width() + 2 * m_pList->frameWidth();
+    const int lacking = needed - m_pList->width();
+    if (lacking <= 0)
+        return;
+    int wanted = width() + lacking;
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    resize(wanted, height());
 }
 
 void CConfigAdminDlg::LoadConfigListRows() {

@@ -77,11 +77,13 @@ protected:
     void BatchConfigurationThread();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
     void ConnectCommands();
     void InsertColumns();
+    void FitWidthToColumns();
     void EnableEntryButtons(bool enable);
     bool RefuseDuringRun(const QString& text);
 
@@ -114,4 +116,5 @@ private:
     tamrel::ConfigEntry m_currentEntry;
     std::thread m_batchThread;
     std::atomic<bool> m_bBatchActive{false};
+    bool m_bFittedToColumns = false;
 };
