@@ -194,7 +194,8 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     return 0;
 }
 
-// Runs on the UI thread once the worker has ended; a Finish pressed meanwhile ends now.
+// Runs on the UI thread after the worker's last call (so the join is at most a moment); a
+// Finish pressed meanwhile ends now.
 void CInstallDlg::OnInstallThreadEnded() {
     if (!m_installThread.joinable())
         return;
