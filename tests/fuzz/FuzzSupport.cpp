@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -59,6 +60,13 @@ std::vector<std::string_view> SplitInput(std::string_view data, std::string_view
     }
     parts.push_back(data);
     return parts;
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
 }
 
 } // namespace tamrel::fuzz

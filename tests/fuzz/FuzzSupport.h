@@ -18,6 +18,8 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 // Splits `data` at every occurrence of `separator` (at most `maxParts` parts; the last
 // part keeps the rest).
 std::vector<std::string_view> SplitInput(std::string_view data, std::string_view separator, size_t maxParts);
+// A property every input must keep: when it does not, says which and aborts (a finding).
+void Check(bool condition, const char* what);
 
 } // namespace tamrel::fuzz
 

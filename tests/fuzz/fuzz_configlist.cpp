@@ -6,21 +6,13 @@
 #include "config/ConfigList.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 using namespace tamrel;
+using tamrel::fuzz::Check;
 
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 size_t CountNamed(const std::vector<ConfigEntry>& entries, const std::string& name) {
     size_t n = 0;

@@ -16,15 +16,9 @@
 #include <string>
 
 using namespace tamrel;
+using tamrel::fuzz::Check;
 
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 void Statements(std::FILE* file, size_t size) {
     std::string statement;

@@ -9,6 +9,15 @@
 namespace tamrel::test {
 namespace {
 
+// A session of its own beside the installer's, as another administrator would have.
+bool ConnectAsSysdba(COCISession& session, const char* service) {
+    session.setServiceName(service);
+    session.setUser("SYS");
+    session.setPassword("change_on_install");
+    session.m_nConnectMode = 2;
+    return session.startUp() == 0;
+}
+
 TEST_F(CInstallerTest, MissingTablesAndAnExistingOptionTablePassSilently) {
     {
         CTestInstaller first; // DROP TABLE of tables that do not exist: ORA-00942 passes
@@ -16,11 +25,7 @@ TEST_F(CInstallerTest, MissingTablesAndAnExistingOptionTablePassSilently) {
     }
     // The option table is kept, rows and all: its CREATE TABLE meets ORA-00955 and passes.
     COCISession dba;
-    dba.setServiceName("ORA9I");
-    dba.setUser("SYS");
-    dba.setPassword("change_on_install");
-    dba.m_nConnectMode = 2;
-    ASSERT_EQ(dba.startUp(), 0) << dba.getLastError();
+    ASSERT_TRUE(ConnectAsSysdba(dba, "ORA9I")) << dba.getLastError();
     ASSERT_EQ(dba.execute("INSERT INTO tamrel.tamrel_option (name, value) VALUES ('LANG', 'KO')"), 0)
         << dba.getLastError();
     ASSERT_EQ(dba.commit(), 0);
@@ -96,11 +101,7 @@ TEST_F(CInstallerTest, VersionTableLockedBySecondSessionStopsWithoutWaiting) {
     }
     // Another session holds the version table; its drop cannot go through.
     COCISession other;
-    other.setServiceName("ORA10G");
-    other.setUser("SYS");
-    other.setPassword("change_on_install");
-    other.m_nConnectMode = 2;
-    ASSERT_EQ(other.startUp(), 0) << other.getLastError();
+    ASSERT_TRUE(ConnectAsSysdba(other, "ORA10G")) << other.getLastError();
     ASSERT_EQ(other.execute("lock table tamrel.tamrel_catalog_version in exclusive mode nowait"), 0)
         << other.getLastError();
 
