@@ -16,7 +16,8 @@ namespace {
 struct Home {
     Home() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tamrel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
+        if (mkdtemp(pattern.data()))
+            path = pattern;
         setenv("TAMREL_HOME", path.c_str(), 1);
         setenv("TAMREL_DRIVER", "sandbox", 1);
         unsetenv("TAMREL_SANDBOX_LATENCY_MS");
@@ -34,7 +35,8 @@ std::unique_ptr<COCISession> Connect() {
     s->setUser("SYS");
     s->setPassword("change_on_install");
     s->m_nConnectMode = 2;
-    if (s->startUp(false, false, false, false, false) != 0) return nullptr;
+    if (s->startUp(false, false, false, false, false) != 0)
+        return nullptr;
     return s;
 }
 
@@ -50,7 +52,8 @@ void BM_DdlRoundTrip(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         std::string role = "BENCH_ROLE_" + std::to_string(++n);
-        if (stmt.execute("CREATE ROLE " + role) != 0) state.SkipWithError("CREATE ROLE failed");
+        if (stmt.execute("CREATE ROLE " + role) != 0)
+            state.SkipWithError("CREATE ROLE failed");
     }
 }
 BENCHMARK(BM_DdlRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -66,7 +69,8 @@ void BM_GrantRoundTrip(benchmark::State& state) {
     stmt.startUp(s.get(), false);
     stmt.execute("CREATE ROLE BENCH_ROLE");
     for (auto _ : state)
-        if (stmt.execute("GRANT SELECT ON sys.V_$SESSION TO BENCH_ROLE") != 0) state.SkipWithError("GRANT failed");
+        if (stmt.execute("GRANT SELECT ON sys.V_$SESSION TO BENCH_ROLE") != 0)
+            state.SkipWithError("GRANT failed");
 }
 BENCHMARK(BM_GrantRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

@@ -26,7 +26,8 @@ constexpr StringEntry kStrings[] = {
     {21509, "Connection failure."},
     {21510, "Oracle version is too low."},
     {21511, "Tamrel Catalog is already configured for this database.\n\nDo you want to upgrade?"},
-    {21512, "Tamrel Catalog is already configured for this database with version %s.\n\nDo you want to upgrade or reconfigure?"},
+    {21512, "Tamrel Catalog is already configured for this database with version %s.\n\nDo you want to upgrade or "
+            "reconfigure?"},
     {21513, "Host Name"},
     {21514, "DB Name"},
     {21515, "Select DEFAULT tablespace for tamrel schema,"},
@@ -40,7 +41,10 @@ constexpr StringEntry kStrings[] = {
     {21526, "Temporary Tablespace"},
     {21527, "Success"},
     {21528, "Fail"},
-    {21529, "NOTE: If you are using Oracle 9i or higher server and you want to connect to the database as user 'SYS', usually you must select 'SYSDBA' from the field labeled 'Authentication Mode'.\n\nUsually, if O7_DICTIONARY_ACCESSABILITY=TRUE(typically, it was upgraded from version 8.X) in initSID.ora or spfileSID.ora file, use '<DEFAULT>', else use 'SYSDBA'."},
+    {21529, "NOTE: If you are using Oracle 9i or higher server and you want to connect to the database as user 'SYS', "
+            "usually you must select 'SYSDBA' from the field labeled 'Authentication Mode'.\n\nUsually, if "
+            "O7_DICTIONARY_ACCESSABILITY=TRUE(typically, it was upgraded from version 8.X) in initSID.ora or "
+            "spfileSID.ora file, use '<DEFAULT>', else use 'SYSDBA'."},
     {21530, "To Install Tamrel for ORACLE DBA Edition, you must logon as user 'SYS'."},
     {21531, "Enter Password and Service Name for target system."},
     {21534, "Tamrel Configuration Admin"},
@@ -48,7 +52,8 @@ constexpr StringEntry kStrings[] = {
     {21536, "Failed to delete configuration information."},
     {21537, "File open error."},
     {21538, "Cannot connect to DBMS"},
-    {21539, "\nBatch Configuration will upgrade tamrel catalogs on all checked server entries in 'Configuration List'.\nContinue?"},
+    {21539, "\nBatch Configuration will upgrade tamrel catalogs on all checked server entries in 'Configuration "
+            "List'.\nContinue?"},
     {21540, "Failed to create thread."},
     {21541, "Processing..."},
     {21542, "File creation error."},
@@ -99,7 +104,8 @@ constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
 
 constexpr bool SortedById() {
     for (int i = 1; i < kStringCount; ++i)
-        if (kStrings[i - 1].id >= kStrings[i].id) return false;
+        if (kStrings[i - 1].id >= kStrings[i].id)
+            return false;
     return true;
 }
 static_assert(SortedById(), "string table must be sorted by id");
@@ -112,17 +118,20 @@ StringTranslator g_translator;
 const char* EnglishString(int id) {
     auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                [](const StringEntry& e, int key) { return e.id < key; });
-    if (it == std::end(kStrings) || it->id != id) return nullptr;
+    if (it == std::end(kStrings) || it->id != id)
+        return nullptr;
     return it->text;
 }
 
 std::string LoadStr(int id) {
     const char* english = EnglishString(id);
-    if (!english) return {};
+    if (!english)
+        return {};
     std::shared_lock lock(g_translatorMutex);
     if (g_translator) {
         std::string translated = g_translator(id, english);
-        if (!translated.empty()) return translated;
+        if (!translated.empty())
+            return translated;
     }
     return english;
 }
@@ -150,7 +159,9 @@ std::string FormatText(const std::string& format, std::initializer_list<std::str
     return out;
 }
 
-std::string FormatStr(int id, std::initializer_list<std::string> args) { return FormatText(LoadStr(id), args); }
+std::string FormatStr(int id, std::initializer_list<std::string> args) {
+    return FormatText(LoadStr(id), args);
+}
 
 void SetStringTranslator(StringTranslator translator) {
     std::unique_lock lock(g_translatorMutex);
@@ -160,10 +171,12 @@ void SetStringTranslator(StringTranslator translator) {
 const int* StringIds(int* count) {
     static const auto ids = [] {
         static int values[kStringCount];
-        for (int i = 0; i < kStringCount; ++i) values[i] = kStrings[i].id;
+        for (int i = 0; i < kStringCount; ++i)
+            values[i] = kStrings[i].id;
         return values;
     }();
-    if (count) *count = kStringCount;
+    if (count)
+        *count = kStringCount;
     return ids;
 }
 

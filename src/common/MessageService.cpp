@@ -22,38 +22,54 @@ std::atomic<IMessageService*> g_service{nullptr};
 thread_local IMessageService* t_service = nullptr;
 
 IMessageService& Current() {
-    if (t_service) return *t_service;
+    if (t_service)
+        return *t_service;
     IMessageService* global = g_service.load();
     return global ? *global : g_stderrService;
 }
 
 } // namespace
 
-void SetMessageService(IMessageService* service) { g_service.store(service); }
+void SetMessageService(IMessageService* service) {
+    g_service.store(service);
+}
 
 CScopedThreadMessageService::CScopedThreadMessageService(IMessageService* service) : m_pPrevious(t_service) {
     t_service = service;
 }
 
-CScopedThreadMessageService::~CScopedThreadMessageService() { t_service = m_pPrevious; }
+CScopedThreadMessageService::~CScopedThreadMessageService() {
+    t_service = m_pPrevious;
+}
 
-MsgAnswer FirstAnswer(MsgButtons buttons) { return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok; }
+MsgAnswer FirstAnswer(MsgButtons buttons) {
+    return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
 
-MsgAnswer ShowMessage(const Message& message) { return Current().Show(message); }
+MsgAnswer ShowMessage(const Message& message) {
+    return Current().Show(message);
+}
 
 MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons, MsgIcon icon) {
     return ShowMessage(Message{text, buttons, icon, FirstAnswer(buttons)});
 }
 
-MsgAnswer ShowMessageId(int id, MsgButtons buttons, MsgIcon icon) { return ShowMessage(LoadStr(id), buttons, icon); }
+MsgAnswer ShowMessageId(int id, MsgButtons buttons, MsgIcon icon) {
+    return ShowMessage(LoadStr(id), buttons, icon);
+}
 
 const char* IconLabel(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Stop: return "error";
-    case MsgIcon::Exclamation: return "warning";
-    case MsgIcon::Question: return "question";
-    case MsgIcon::Information: return "info";
-    case MsgIcon::None: break;
+    case MsgIcon::Stop:
+        return "error";
+    case MsgIcon::Exclamation:
+        return "warning";
+    case MsgIcon::Question:
+        return "question";
+    case MsgIcon::Information:
+        return "info";
+    case MsgIcon::None:
+        break;
     }
     return "";
 }

@@ -5,7 +5,8 @@
 COCISession::COCISession() : m_pImpl(tamrel::db::ActiveDriver().CreateSession()) {}
 
 COCISession::~COCISession() {
-    if (m_pImpl && m_pImpl->IsConnected()) m_pImpl->Disconnect();
+    if (m_pImpl && m_pImpl->IsConnected())
+        m_pImpl->Disconnect();
     // The password is not kept longer than the object.
     std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
 }
@@ -19,7 +20,8 @@ int COCISession::startUp(bool, bool, bool, bool, bool) {
     tamrel::db::ConnectParams params{m_strServiceName, m_strUser, m_strPassword, m_nConnectMode};
     int status = m_pImpl->Connect(params);
     std::fill(params.password.begin(), params.password.end(), '\0');
-    if (status != tamrel::db::kStatusSuccess) return status == 0 ? tamrel::db::kStatusError : status;
+    if (status != tamrel::db::kStatusSuccess)
+        return status == 0 ? tamrel::db::kStatusError : status;
     // A connected session needs the password no more: it is not kept for the session's life
     // (connecting again takes setPassword again).
     std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
@@ -32,19 +34,30 @@ int COCISession::startUp(bool, bool, bool, bool, bool) {
 }
 
 int COCISession::shutDown() {
-    if (m_pImpl->IsConnected()) m_pImpl->Disconnect();
+    if (m_pImpl->IsConnected())
+        m_pImpl->Disconnect();
     return 0;
 }
 
-std::string COCISession::getLastError(int) const { return m_pImpl->LastError().text; }
+std::string COCISession::getLastError(int) const {
+    return m_pImpl->LastError().text;
+}
 
-int COCISession::getSQLCode() const { return m_pImpl->LastError().code; }
+int COCISession::getSQLCode() const {
+    return m_pImpl->LastError().code;
+}
 
-int COCISession::execute(const std::string& sql, CVarBindList*, void*) { return m_pImpl->Execute(sql); }
+int COCISession::execute(const std::string& sql, CVarBindList*, void*) {
+    return m_pImpl->Execute(sql);
+}
 
-std::string COCISession::getUser() const { return m_pImpl->IsConnected() ? m_pImpl->User() : m_strUser; }
+std::string COCISession::getUser() const {
+    return m_pImpl->IsConnected() ? m_pImpl->User() : m_strUser;
+}
 
-int COCISession::commit(int) { return m_pImpl->Commit(); }
+int COCISession::commit(int) {
+    return m_pImpl->Commit();
+}
 
 bool COCISession::isSchemaAvailable(const std::string& owner, const std::string& name, bool) {
     return m_pImpl->ObjectExists(owner, name);

@@ -33,7 +33,7 @@ public:
 
     // Written directly by callers before startUp.
     int m_nConnectMode = tamrel::db::kModeDefault; // 0 default, 2 SYSDBA, 4 SYSOPER
-    bool m_bThreaded = false;                     // use a threaded client environment
+    bool m_bThreaded = false;                      // use a threaded client environment
 
     // Filled by startUp.
     int m_nMajorVersion = 0;

@@ -2,4 +2,6 @@
 
 #include "db/DbDriver.h"
 
-std::string CSQLNet::GetTnsNamesFile(void*) { return tamrel::db::ActiveDriver().TnsNamesFile(); }
+std::string CSQLNet::GetTnsNamesFile(void*) {
+    return tamrel::db::ActiveDriver().TnsNamesFile();
+}

@@ -9,11 +9,14 @@ namespace {
 
 std::unique_ptr<IDriver> ChooseDriver() {
     const char* forced = std::getenv("TAMREL_DRIVER");
-    if (forced && std::strcmp(forced, "sandbox") == 0) return CreateSandboxDriver();
+    if (forced && std::strcmp(forced, "sandbox") == 0)
+        return CreateSandboxDriver();
     bool loaded = false;
     auto oci = CreateOciDriver(&loaded);
-    if (forced && std::strcmp(forced, "oci") == 0) return oci;
-    if (loaded) return oci;
+    if (forced && std::strcmp(forced, "oci") == 0)
+        return oci;
+    if (loaded)
+        return oci;
     return CreateSandboxDriver();
 }
 
@@ -26,6 +29,8 @@ IDriver& ActiveDriver() {
     return *driver;
 }
 
-bool IsSandboxActive() { return std::strcmp(ActiveDriver().Name(), "sandbox") == 0; }
+bool IsSandboxActive() {
+    return std::strcmp(ActiveDriver().Name(), "sandbox") == 0;
+}
 
 } // namespace tamrel::db

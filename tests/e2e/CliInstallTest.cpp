@@ -20,13 +20,15 @@ struct Release {
 // True when the summary has a line for `service` with `result`.
 bool HasResult(const std::string& out, const std::string& service, const std::string& result) {
     size_t start = out.find("\nSummary:\n");
-    if (start == std::string::npos) return false;
+    if (start == std::string::npos)
+        return false;
     for (size_t pos = out.find("\n  " + service + " ", start); pos != std::string::npos;
          pos = out.find("\n  " + service + " ", pos + 1)) {
         size_t end = out.find('\n', pos + 1);
         std::string line = out.substr(pos + 1, end - pos - 1);
         size_t rest = line.find_first_not_of(' ', 2 + service.size());
-        if (rest != std::string::npos && line.substr(rest) == result) return true;
+        if (rest != std::string::npos && line.substr(rest) == result)
+            return true;
     }
     return false;
 }

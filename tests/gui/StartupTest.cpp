@@ -5,11 +5,11 @@
 #include "support/TempHome.h"
 
 #include "CConfigAdminApp.h"
-#include "ui/support/CWizardSheet.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/main/CConfigAdminDlg.h"
+#include "ui/support/CWizardSheet.h"
 
 #include <QGroupBox>
 #include <QTemporaryDir>

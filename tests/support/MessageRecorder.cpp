@@ -2,13 +2,18 @@
 
 namespace tamrel::test {
 
-CMessageRecorder::CMessageRecorder() { SetMessageService(this); }
-CMessageRecorder::~CMessageRecorder() { SetMessageService(nullptr); }
+CMessageRecorder::CMessageRecorder() {
+    SetMessageService(this);
+}
+CMessageRecorder::~CMessageRecorder() {
+    SetMessageService(nullptr);
+}
 
 MsgAnswer CMessageRecorder::Show(const Message& message) {
     std::lock_guard lock(m_mutex);
     m_messages.push_back(message);
-    if (m_answers.empty()) return message.defaultAnswer;
+    if (m_answers.empty())
+        return message.defaultAnswer;
     MsgAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
@@ -27,7 +32,8 @@ std::vector<Message> CMessageRecorder::Messages() const {
 std::vector<std::string> CMessageRecorder::Texts() const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> texts;
-    for (const auto& m : m_messages) texts.push_back(m.text);
+    for (const auto& m : m_messages)
+        texts.push_back(m.text);
     return texts;
 }
 

@@ -10,7 +10,7 @@ namespace tamrel::test {
 
 class CMessageRecorder : public IMessageService {
 public:
-    CMessageRecorder();  // installs itself as the process-wide service
+    CMessageRecorder();           // installs itself as the process-wide service
     ~CMessageRecorder() override; // and removes itself
 
     MsgAnswer Show(const Message& message) override;

@@ -10,15 +10,16 @@ namespace tamrel::test {
 
 CTempHome::CTempHome(bool withCatalog) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tamrel-home-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
     if (const char* prev = std::getenv("TAMREL_HOME")) {
         m_hadPrevious = true;
         m_previous = prev;
     }
     setenv("TAMREL_HOME", m_path.c_str(), 1);
-    if (withCatalog) std::filesystem::create_directory_symlink(std::filesystem::path(TAMREL_BIN_DIR) / "Config",
-                                                                m_path / "Config");
+    if (withCatalog)
+        std::filesystem::create_directory_symlink(std::filesystem::path(TAMREL_BIN_DIR) / "Config", m_path / "Config");
 }
 
 CTempHome::~CTempHome() {

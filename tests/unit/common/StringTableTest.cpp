@@ -1,5 +1,5 @@
-#include "common/MessageService.h"
 #include "res/StringTable.h"
+#include "common/MessageService.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ TEST(StringTable, HoldsTheProgramTextsByNumber) {
         {21556, "Cannot connect to DBMS as '%s' \n\n"},
         {21583, "Error while updating TABLE '%s'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LoadStr(c.id), c.text) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadStr(c.id), c.text) << c.id;
     EXPECT_EQ(EnglishString(21502), nullptr);
     EXPECT_EQ(LoadStr(99999), "");
     int count = 0;

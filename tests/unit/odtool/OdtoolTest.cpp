@@ -165,9 +165,10 @@ TEST_F(OdtoolTest, UnreadableInputIsOneLineOnStderrAndExitOne) {
 
 TEST_F(OdtoolTest, UsageErrorsExitTwoAndHelpExitsZero) {
     std::string file = Definition("a.od", "a\n");
-    for (std::string args : {std::string(), std::string("frobnicate"), std::string("names"), "names " + file + " " + file,
-                             "names " + file + " --bogus", "statements " + file + " --trim-leading",
-                             "object " + file + " --trim-leading", "scramble " + file, "build " + file}) {
+    for (std::string args :
+         {std::string(), std::string("frobnicate"), std::string("names"), "names " + file + " " + file,
+          "names " + file + " --bogus", "statements " + file + " --trim-leading", "object " + file + " --trim-leading",
+          "scramble " + file, "build " + file}) {
         RunResult result = Run(args);
         EXPECT_EQ(result.exitCode, 2) << args;
         EXPECT_FALSE(result.err.empty()) << args;
