@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,16 @@ constexpr size_t kRecordsPerWrite = 64;
 
 std::string ListPath() {
     return HomePath(kConfigListFileName).string();
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+
+// "cannot write PATH: No space left on device"
+std::string Reason(const std::string& failed, const std::string& path, int err) {
+    return failed + " " + path + ": " + std::strerror(err);
 }
 
 std::atomic<bool> g_permissionsReported{false};
@@ -85,13 +96,15 @@ void TransformPassword(ConfigEntry& entry, bool scramble) {
 
 // Opens the list for a save: creates it (owner-only) when missing, with the service name
 // upper-cased, or opens it for update and positions the file where the record belongs.
-std::FILE* OpenForSave(ConfigEntry& entry, bool& created) {
+std::FILE* OpenForSave(ConfigEntry& entry, bool& created, std::string* error) {
     const std::string path = ListPath();
+    std::string reason;
     created = !FileExists(path);
     if (created) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 0600, reason);
         std::FILE* file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
         if (!file) {
+            SetError(error, fd >= 0 ? Reason("cannot create", path, errno) : reason);
             if (fd >= 0)
                 ::close(fd);
             ShowMessageId(kStrFileCreationError, MsgButtons::Ok, MsgIcon::Stop);
@@ -100,9 +113,10 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created) {
         UpperCaseConfigField(entry.szServiceName);
         return file;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = OpenRegularFile(path, O_RDWR, 0, reason);
     std::FILE* file = fd >= 0 ? ::fdopen(fd, "r+b") : nullptr;
     if (!file) {
+        SetError(error, fd >= 0 ? Reason("cannot open", path, errno) : reason);
         if (fd >= 0)
             ::close(fd);
         ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
@@ -123,14 +137,30 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created) {
     return file;
 }
 
-bool WriteRecord(std::FILE* file, const ConfigEntry& entry) {
+// Writes the record at `offset` and makes it durable. A write that fails part-way (a full
+// disk, a file size limit) must not leave part of a record behind: the record it was
+// overwriting is put back, an append is cut off at the record border where it began.
+// False with errno of the failure.
+bool WriteRecordAt(int fd, off_t offset, const ConfigEntry& entry) {
     ConfigRecord record;
     EncodeConfigRecord(entry, record);
+    ConfigRecord previous;
+    const ssize_t had = ::pread(fd, previous, kConfigRecordSize, offset);
     ConfigFaultPoint("save.write");
-    if (std::fwrite(record, 1, kConfigRecordSize, file) != kConfigRecordSize || std::fflush(file) != 0)
-        return false;
-    ConfigFaultPoint("save.sync");
-    return ::fsync(::fileno(file)) == 0;
+    bool ok = ::lseek(fd, offset, SEEK_SET) == offset && WriteAllTo(fd, record, kConfigRecordSize);
+    if (ok) {
+        ConfigFaultPoint("save.sync");
+        ok = ::fsync(fd) == 0;
+    }
+    if (ok)
+        return true;
+    const int failure = errno;
+    const bool restored = had == static_cast<ssize_t>(kConfigRecordSize)
+                              ? ::pwrite(fd, previous, kConfigRecordSize, offset) == had
+                              : ::ftruncate(fd, offset) == 0;
+    (void)restored; // nothing more to try: the save fails either way
+    errno = failure;
+    return false;
 }
 
 // The records of `bytes` without those named `name`; a trailing fragment is dropped.
@@ -156,15 +186,27 @@ bool WriteTempList(int fd, const std::string& records) {
 }
 
 // Writes the new list completely to temp.conf and makes it durable; removes it on failure.
-bool WriteTempListFile(const std::string& tempPath, const std::string& records) {
+bool WriteTempListFile(const std::string& tempPath, const std::string& records, std::string* error) {
+    if (std::string reason = NotRegularReason(tempPath); !reason.empty()) {
+        SetError(error, reason); // not ours to delete
+        return false;
+    }
     ::unlink(tempPath.c_str()); // a leftover of a crash must not lend us its permissions
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        SetError(error, Reason("cannot create", tempPath, errno));
         return false;
+    }
     bool ok = WriteTempList(fd, records);
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
+    int failure = errno;
+    if (::close(fd) != 0 && ok) {
+        failure = errno;
+        ok = false;
+    }
+    if (!ok) {
+        SetError(error, Reason("cannot write", tempPath, failure));
         ::unlink(tempPath.c_str());
+    }
     return ok;
 }
 
@@ -176,10 +218,24 @@ void ResetConfigPermissionReport() {
 }
 
 std::vector<ConfigEntry> ReadConfigList() {
+    std::vector<ConfigEntry> entries;
+    ReadConfigList(entries, nullptr);
+    return entries;
+}
+
+bool ReadConfigList(std::vector<ConfigEntry>& entries, std::string* error) {
+    SetError(error, {});
+    entries.clear();
     CConfigListLock lock(CConfigListLock::Mode::Shared);
-    int fd = ::open(ListPath().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
+    const std::string path = ListPath();
+    std::string reason;
+    int fd = OpenRegularFile(path, O_RDONLY, 0, reason);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true; // no list yet: no entries
+        SetError(error, reason);
+        return false;
+    }
     ReportOpenPermissions(fd);
     struct stat info;
     size_t length = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
@@ -189,9 +245,11 @@ std::vector<ConfigEntry> ReadConfigList() {
     }
     // Records are read straight into the result and decoded in place: one buffer for a
     // large list rather than a copy of the file beside it.
-    std::vector<ConfigEntry> entries(length / kConfigRecordSize);
+    entries.resize(length / kConfigRecordSize);
     size_t got = 0;
-    ReadUpTo(fd, entries.data(), entries.size() * kConfigRecordSize, got); // after a read error, what came before
+    // after a read error, what came before
+    const bool read = ReadUpTo(fd, entries.data(), entries.size() * kConfigRecordSize, got);
+    const int failure = errno;
     ::close(fd);
     entries.resize(got / kConfigRecordSize);
     for (auto& entry : entries) {
@@ -199,7 +257,9 @@ std::vector<ConfigEntry> ReadConfigList() {
         std::memcpy(record, &entry, kConfigRecordSize);
         entry = DecodeConfigRecord(record);
     }
-    return entries;
+    if (!read)
+        SetError(error, Reason("cannot read", path, failure));
+    return read;
 }
 
 bool FindConfigEntry(const std::string& name, std::FILE* file) {
@@ -209,16 +269,25 @@ bool FindConfigEntry(const std::string& name, std::FILE* file) {
     return FindRecord(file, name, record);
 }
 
-bool ReadConfigEntry(const std::string& name, ConfigEntry& entry) {
+bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* error) {
+    SetError(error, {});
     CConfigListLock lock(CConfigListLock::Mode::Shared);
-    std::FILE* file = std::fopen(ListPath().c_str(), "rbe");
+    const std::string path = ListPath();
+    std::string reason;
+    int fd = OpenRegularFile(path, O_RDONLY, 0, reason);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (!file) {
+        SetError(error, fd >= 0 ? Reason("cannot open", path, errno) : reason);
+        if (fd >= 0)
+            ::close(fd);
         ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
-    ReportOpenPermissions(::fileno(file));
+    ReportOpenPermissions(fd);
     ConfigRecord record;
     bool found = FindRecord(file, name, record);
+    if (!found && std::ferror(file))
+        SetError(error, Reason("cannot read", path, errno));
     std::fclose(file);
     if (!found)
         return false;
@@ -227,21 +296,32 @@ bool ReadConfigEntry(const std::string& name, ConfigEntry& entry) {
     return true;
 }
 
-bool SaveConfigEntry(const ConfigEntry& entry) {
+bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
+    SetError(error, {});
     if (const char* field = FirstUnterminatedConfigField(entry)) {
         ShowConfigValueTooLong(field);
+        SetError(error, std::string("the ") + field + " is longer than 39 bytes");
         return false;
     }
     CConfigListLock lock(CConfigListLock::Mode::Exclusive);
     ConfigEntry stored = entry;
     bool created = false;
-    std::FILE* file = OpenForSave(stored, created);
+    std::FILE* file = OpenForSave(stored, created, error);
     if (!file)
         return false;
     TransformPassword(stored, true);
-    bool written = WriteRecord(file, stored);
-    written = (std::fclose(file) == 0) && written;
+    const long offset = std::ftell(file);
+    bool written = offset >= 0 && WriteRecordAt(::fileno(file), offset, stored);
+    int failure = errno;
+    if (std::fclose(file) != 0 && written) {
+        failure = errno;
+        written = false;
+    }
+    const std::string path = ListPath();
     if (!written) {
+        if (created)
+            ::unlink(path.c_str()); // as before the save: no list rather than an empty one
+        SetError(error, Reason("cannot write", path, failure));
         ShowMessageId(kStrFileWriteError, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
@@ -250,32 +330,46 @@ bool SaveConfigEntry(const ConfigEntry& entry) {
     return true;
 }
 
-bool RemoveConfigEntries(const std::string& name) {
+bool RemoveConfigEntries(const std::string& name, std::string* error) {
+    SetError(error, {});
     CConfigListLock lock(CConfigListLock::Mode::Exclusive);
     const std::string listPath = ListPath();
-    int listFd = ::open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (listFd < 0)
+    std::string reason;
+    int listFd = OpenRegularFile(listPath, O_RDONLY, 0, reason);
+    if (listFd < 0) {
+        SetError(error, reason);
         return false;
+    }
     ReportOpenPermissions(listFd);
     struct stat info {};
     if (::fstat(listFd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) > kMaxConfigListSize) {
+        const int failure = errno;
         ::close(listFd);
-        if (info.st_size > 0)
+        if (info.st_size > 0) {
             ReportOversizedList(); // rewriting only the part read would lose the rest
+            SetError(error, listPath + " is larger than " + std::to_string(kMaxConfigListSize) +
+                                " bytes and looks damaged; nothing is removed from it");
+        } else {
+            SetError(error, Reason("cannot read", listPath, failure));
+        }
         return false;
     }
     std::string bytes;
     bool read = ReadAllFrom(listFd, bytes);
+    const int failure = errno;
     ::close(listFd);
-    if (!read)
+    if (!read) {
+        SetError(error, Reason("cannot read", listPath, failure));
         return false;
+    }
     const std::string tempPath = HomePath(kTempListFileName).string();
-    if (!WriteTempListFile(tempPath, RecordsWithout(bytes, name)))
+    if (!WriteTempListFile(tempPath, RecordsWithout(bytes, name), error))
         return false;
     // The new list is complete and on disk; renaming it over the old one replaces the
     // list in one step, so a crash leaves either list in place, never none.
     ConfigFaultPoint("remove.rename");
     if (std::rename(tempPath.c_str(), listPath.c_str()) != 0) {
+        SetError(error, Reason("cannot rename " + tempPath + " to", listPath, errno));
         ::unlink(tempPath.c_str());
         return false;
     }
@@ -284,15 +378,25 @@ bool RemoveConfigEntries(const std::string& name) {
     return true;
 }
 
-void AdoptSeedFile() {
+bool AdoptSeedFile(std::string* error) {
+    SetError(error, {});
     CConfigListLock lock(CConfigListLock::Mode::Exclusive);
     const std::string listPath = ListPath();
     const std::string seedPath = HomePath(kSeedFileName).string();
     if (FileExists(listPath) || !FileExists(seedPath))
-        return;
+        return true;
+    // Adopted, a FIFO or a device would be the list that every later operation refuses.
+    if (std::string reason = NotRegularReason(seedPath); !reason.empty()) {
+        SetError(error, reason + "; not adopted as the list");
+        return false;
+    }
+    if (std::rename(seedPath.c_str(), listPath.c_str()) != 0) {
+        SetError(error, Reason("cannot rename " + seedPath + " to", listPath, errno));
+        return false;
+    }
     // The adopted seed becomes the list, which holds passwords: owner-only like a list we create.
-    if (std::rename(seedPath.c_str(), listPath.c_str()) == 0)
-        ::chmod(listPath.c_str(), 0600);
+    ::chmod(listPath.c_str(), 0600);
+    return true;
 }
 
 } // namespace tamrel

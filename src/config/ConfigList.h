@@ -15,20 +15,31 @@ inline constexpr const char* kTempListFileName = "temp.conf";
 // A larger list file is damaged: only this much of it is read, and it is never rewritten.
 inline constexpr size_t kMaxConfigListSize = 64u * 1024 * 1024;
 
+// Every operation below refuses a list file, seed file or temp.conf that is not a regular
+// file (a FIFO, a device, a directory) without waiting on it. Those given `error` receive
+// why they failed as one line naming the path, e.g. "cannot write PATH: No space left on
+// device" or "PATH is not a regular file (a FIFO)"; it is emptied when they succeed.
+
 // The entries in file order; empty when the file is missing or unreadable (no message).
 std::vector<ConfigEntry> ReadConfigList();
+// The same, telling a missing list (true, no entries) from one that cannot be read (false
+// with the reason; `entries` then holds what could be read).
+bool ReadConfigList(std::vector<ConfigEntry>& entries, std::string* error);
 // True when `file` (open for reading and writing) holds an entry named `name`
 // (ASCII case ignored); the file is then positioned just behind it.
 bool FindConfigEntry(const std::string& name, std::FILE* file);
 // The first entry named `name`, password in plain text. Shows "File open error."
-// when the file cannot be opened; false without a message when there is none.
-bool ReadConfigEntry(const std::string& name, ConfigEntry& entry);
+// when the file cannot be opened; false without a message when there is none (and then
+// `error` stays empty).
+bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* error = nullptr);
 // Overwrites the entry of the same name in place or appends it; the password is
-// given in plain text. Shows its own message and returns false on failure.
-bool SaveConfigEntry(const ConfigEntry& entry);
+// given in plain text. Shows its own message and returns false on failure; a failed
+// write leaves the file as it was before it (no partial record).
+bool SaveConfigEntry(const ConfigEntry& entry, std::string* error = nullptr);
 // Rewrites the file without every entry named `name`; false (no message) on failure.
-bool RemoveConfigEntries(const std::string& name);
-// Renames autoconfig.conf to the list file when only the seed exists.
-void AdoptSeedFile();
+bool RemoveConfigEntries(const std::string& name, std::string* error = nullptr);
+// Renames autoconfig.conf to the list file when only the seed exists. False only when
+// a seed was there and could not be adopted (no message).
+bool AdoptSeedFile(std::string* error = nullptr);
 
 } // namespace tamrel
