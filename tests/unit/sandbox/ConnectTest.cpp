@@ -2,7 +2,7 @@
 #include "SandboxFixture.h"
 #include "db/CSQLNet.h"
 
-#include <regex>
+#include <cctype>
 
 namespace tamrel::test {
 namespace {
@@ -150,7 +150,15 @@ TEST_F(SandboxTest, DateWithoutMaskComesBackAsDdMonYy) {
     ASSERT_TRUE(s);
     auto r = Query(*s, "SELECT sysdate FROM dual");
     ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_TRUE(std::regex_match(r.rows[0][0], std::regex("[0-3][0-9]-[A-Z]{3}-[0-9]{2}"))) << r.rows[0][0];
+    // DD-MON-YY (07-MAR-26): its shape with every digit as 9 and every capital as A.
+    const std::string& date = r.rows[0][0];
+    std::string shape = date;
+    for (char& c : shape) {
+        unsigned char u = static_cast<unsigned char>(c);
+        c = std::isdigit(u) ? '9' : std::isupper(u) ? 'A' : c;
+    }
+    EXPECT_EQ(shape, "99-AAA-99") << date;
+    EXPECT_LE(date.front(), '3') << date;
 }
 
 TEST_F(SandboxTest, TnsNamesFileListsEveryDatabase) {
