@@ -77,12 +77,30 @@ public:
     virtual std::unique_ptr<ISession> CreateSession() = 0;
     // Path of the tnsnames.ora this driver's clients read; empty when there is none.
     virtual std::string TnsNamesFile() = 0;
+    // The Oracle client's version and the library file loaded; empty for the sandbox.
+    virtual std::string ClientVersion() const { return {}; }
+    virtual std::string LibraryPath() const { return {}; }
+    // Why the client library cannot be used; empty when it loaded (or for the sandbox).
+    virtual std::string LoadError() const { return {}; }
 };
+
+// TAMREL_DRIVER, letter case ignored; unset or empty is Default.
+enum class DriverSetting { Default, Oci, Sandbox, Unknown };
+DriverSetting ReadDriverSetting();
+// The usage error for an unknown TAMREL_DRIVER, empty otherwise. Every program checks
+// it before anything else: a misspelt driver must never fall back to the sandbox.
+std::string DriverSettingError();
 
 // The driver of this process, chosen at the first call: TAMREL_DRIVER=oci|sandbox,
 // otherwise oci when the Oracle client library loads, else sandbox.
 IDriver& ActiveDriver();
 bool IsSandboxActive();
+// True when the sandbox runs only because TAMREL_DRIVER is unset and the client could
+// not be loaded: the user did not ask for simulated databases.
+bool IsSandboxByDefault();
+// One line for that case: why the client was not used (the library names tried,
+// LD_LIBRARY_PATH, ORACLE_HOME) and how to choose; empty in every other case.
+std::string SandboxByDefaultNotice();
 
 // Driver factories, one per driver folder.
 std::unique_ptr<IDriver> CreateSandboxDriver();

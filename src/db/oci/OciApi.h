@@ -93,9 +93,11 @@ using FnTransCommit = int (*)(void* svc, void* err, unsigned flags);
 using FnTransRollback = int (*)(void* svc, void* err, unsigned flags);
 using FnErrorGet = int (*)(void* handle, unsigned record, char* sqlState, int* code, char* buf, unsigned bufSize,
                            unsigned type);
+using FnClientVersion = void (*)(int* major, int* minor, int* update, int* patch, int* portUpdate);
 
 // The resolved entry points. The two release functions are optional (older clients
-// lack the second, very old ones both); the banner is parsed instead.
+// lack the second, very old ones both); the banner is parsed instead. The client's own
+// version (10g on) is only shown to the user.
 struct COciApi {
     FnEnvNlsCreate EnvNlsCreate = nullptr;
     FnHandleAlloc HandleAlloc = nullptr;
@@ -120,6 +122,7 @@ struct COciApi {
     FnTransCommit TransCommit = nullptr;
     FnTransRollback TransRollback = nullptr;
     FnErrorGet ErrorGet = nullptr;
+    FnClientVersion ClientVersion = nullptr;
 };
 
 } // namespace tamrel::db::oci

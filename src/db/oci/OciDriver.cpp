@@ -22,6 +22,9 @@ public:
         std::string dir = library.empty() ? "" : std::filesystem::path(library).parent_path().string();
         return FindClientTnsNamesFile(dir);
     }
+    std::string ClientVersion() const override { return m_pEnv->ClientVersion(); }
+    std::string LibraryPath() const override { return m_pEnv->LibraryPath(); }
+    std::string LoadError() const override { return m_pEnv->LibraryLoaded() ? std::string() : m_pEnv->ErrorText(); }
 
 private:
     std::shared_ptr<oci::COciEnvironment> m_pEnv;

@@ -72,6 +72,10 @@ COciEnvironment::~COciEnvironment() {
         m_pApi->HandleFree(m_pEnv, kHtypeEnv);
 }
 
+std::string COciEnvironment::ClientVersion() const {
+    return m_pLibrary ? m_pLibrary->ClientVersionText() : std::string();
+}
+
 const std::string& COciEnvironment::LibraryPath() const {
     static const std::string none;
     return m_pLibrary ? m_pLibrary->Path() : none;

@@ -29,6 +29,7 @@ public:
     const COciApi& Api() const { return *m_pApi; }
     void* Handle() const { return m_pEnv; }
     const std::string& LibraryPath() const;
+    std::string ClientVersion() const;
 
 private:
     COciEnvironment() = default;

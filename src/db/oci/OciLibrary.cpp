@@ -109,6 +109,15 @@ std::vector<std::string> COciLibrary::CandidateNames() {
     return names;
 }
 
+std::string COciLibrary::ClientVersionText() const {
+    if (!m_api.ClientVersion)
+        return {};
+    int major = 0, minor = 0, update = 0, patch = 0, port = 0;
+    m_api.ClientVersion(&major, &minor, &update, &patch, &port);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(update) + "." +
+           std::to_string(patch) + "." + std::to_string(port);
+}
+
 bool COciLibrary::Load(const std::vector<std::string>& candidates) {
     std::string reason;
     bool reasonIsPlain = true;
@@ -160,7 +169,7 @@ bool COciLibrary::ResolveSymbols(void* handle, const std::string& path) {
         TAMREL_OCI_ENTRY(StmtFetch2, true),      TAMREL_OCI_ENTRY(ParamGet, true),
         TAMREL_OCI_ENTRY(DefineByPos, true),     TAMREL_OCI_ENTRY(BindByName, true),
         TAMREL_OCI_ENTRY(TransCommit, true),     TAMREL_OCI_ENTRY(TransRollback, true),
-        TAMREL_OCI_ENTRY(ErrorGet, true),
+        TAMREL_OCI_ENTRY(ErrorGet, true),        TAMREL_OCI_ENTRY(ClientVersion, false),
     };
 #undef TAMREL_OCI_ENTRY
     COciApi api;

@@ -23,6 +23,8 @@ public:
     const COciApi& Api() const { return m_api; }
     const std::string& Path() const { return m_strPath; }
     const std::string& ErrorText() const { return m_strError; }
+    // "19.3.0.0.0"; empty for a client without OCIClientVersion (before 10g).
+    std::string ClientVersionText() const;
 
 private:
     bool ResolveSymbols(void* handle, const std::string& path);

@@ -101,6 +101,17 @@ TEST_F(OdtoolTest, StatementsAreExactBytesEscapedAsJson) {
     EXPECT_EQ(result.err, "");
 }
 
+// A Latin-1 file (or any byte outside UTF-8) still gives valid JSON: such a byte becomes
+// U+FFFD, while UTF-8 text and DEL stay as they are.
+TEST_F(OdtoolTest, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
+    std::string file = Definition("l.od", "caf\xe9 \xc3\xa9\x7f\n\xff\xfe\n\xe2\x82\n");
+    RunResult result = Run("names " + file);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "\"CAF\xef\xbf\xbd \xc3\xa9\x7f\"\n"
+                          "\"\xef\xbf\xbd\xef\xbf\xbd\"\n"
+                          "\"\xef\xbf\xbd\"\n");
+}
+
 TEST_F(OdtoolTest, ObjectStripsTerminatorsAsTheViewOrThePlsqlStepDoes) {
     std::string view = Definition("v.9i.od", "create view v as\r\nselect 1 from dual;\r\n/\r\n");
     RunResult stripped = Run("object " + view);
