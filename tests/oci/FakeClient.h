@@ -22,11 +22,6 @@ inline int FakeClientLiveHandles(unsigned type = 0) {
     return fn ? fn(type) : -1;
 }
 
-inline unsigned FakeClientEnvMode() {
-    auto fn = reinterpret_cast<unsigned (*)()>(FakeClientSymbol("tamrelFakeOciLastEnvMode"));
-    return fn ? fn() : 0xFFFFFFFFu;
-}
-
 inline std::string FakeClientLib(const char* home) {
     return std::string(home) + "/lib/libclntsh.so.19.1";
 }

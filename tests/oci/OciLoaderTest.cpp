@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 using tamrel::db::oci::COciLibrary;
 using tamrel::test::FakeClientLib;
 
@@ -40,7 +43,11 @@ TEST(OciLoader, LoadsTheClientByPathAndResolvesTheOptionalEntryPoints) {
     ASSERT_TRUE(library.Load({FakeClientLib(TAMREL_FAKECLIENT_HOME)})) << library.ErrorText();
     EXPECT_NE(library.Api().StmtFetch2, nullptr);
     EXPECT_NE(library.Api().ServerRelease2, nullptr);
-    EXPECT_NE(library.Path().find("fakeclient/lib/libclntsh.so.19.1"), std::string::npos) << library.Path();
+    // The file loaded; its name is the one the process first loaded it by (the driver's
+    // earlier libclntsh.so through the library path, say), so compare the files.
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(library.Path(), FakeClientLib(TAMREL_FAKECLIENT_HOME), error))
+        << library.Path() << " " << error.message();
 }
 
 TEST(OciLoader, NoCandidateLoadsNamesTheLibraryAndTheVariables) {
@@ -73,9 +80,14 @@ TEST(OciLoader, AClientWithoutAnEntryPointIsRefusedByName) {
 }
 
 TEST(OciLoader, OracleHomeIsSearchedAfterTheLibraryPath) {
+    const char* before = std::getenv("ORACLE_HOME");
+    const std::string saved = before ? before : "";
     setenv("ORACLE_HOME", "/opt/some/home", 1);
     auto names = COciLibrary::CandidateNames();
-    unsetenv("ORACLE_HOME");
+    if (before)
+        setenv("ORACLE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("ORACLE_HOME");
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "libclntsh.so");
     EXPECT_EQ(names.back().rfind("/opt/some/home/lib/libclntsh.so", 0), 0u) << names.back();

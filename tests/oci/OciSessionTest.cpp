@@ -105,11 +105,6 @@ TEST_F(OciDriver, ConnectsWithTheModeAndReportsTheServerAsTheSandboxDoes) {
     }
 }
 
-TEST_F(OciDriver, TheEnvironmentIsThreaded) {
-    auto session = OpenSystem();
-    EXPECT_EQ(tamrel::test::FakeClientEnvMode() & 1u, 1u);
-}
-
 TEST_F(OciDriver, QueryWithBindsFetchesRowByRowAndStaysAtTheEnd) {
     auto session = OpenSystem();
     COCIStmt stmt;
@@ -260,7 +255,11 @@ TEST_F(OciDriver, AStatementOutlivingItsSessionFailsWithoutHarm) {
     EXPECT_LT(tamrel::test::FakeClientLiveHandles(), before); // the session's handles went too
 }
 
-TEST_F(OciDriver, SessionsOnSeparateThreads) {
+// Every session shares the process's one client environment: it must be a threaded one,
+// or the workers' sessions on it fail (the test client refuses them, as a real client
+// without OCI_THREADED would corrupt its state).
+TEST_F(OciDriver, SessionsOnSeparateThreadsShareTheEnvironment) {
+    auto mainSession = OpenSystem(); // the environment is created here, on this thread
     constexpr int kThreads = 4, kRounds = 25;
     std::vector<int> failures(kThreads, 0);
     std::vector<std::thread> threads;
@@ -279,6 +278,8 @@ TEST_F(OciDriver, SessionsOnSeparateThreads) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    CRowAttribute row;
+    EXPECT_TRUE(row.retrieve(mainSession.get(), "SELECT USERNAME FROM DBA_USERS WHERE USERNAME = 'SYSTEM'"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fakeoci {
@@ -32,9 +33,14 @@ struct Err : Handle {
     Err() : Handle(kErr) {}
 };
 
+// Without OCI_THREADED the client does not guard its handles against a second thread. The
+// fake makes that failure certain rather than left to timing: such an environment serves
+// only the thread that created it.
 struct Env : Handle {
     Env() : Handle(kEnv) {}
     unsigned mode = 0;
+    std::thread::id creator = std::this_thread::get_id();
+    bool ServesThisThread() const { return (mode & 1u) != 0 || creator == std::this_thread::get_id(); }
 };
 
 struct Server : Handle {

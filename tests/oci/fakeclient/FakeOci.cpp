@@ -303,6 +303,8 @@ int OCISessionBegin(void* svchp, void* errhp, void* usrhp, unsigned credt, unsig
         return Fail(err, 1017, "ORA-01017: invalid username/password; logon denied");
     if (session->backend)
         return Fail(err, 24313, "ORA-24313: user already authenticated");
+    if (auto* env = static_cast<const Env*>(session->owner); env && !env->ServesThisThread())
+        return Fail(err, 3106, "ORA-03106: fatal two-task communication protocol error");
     auto backend = Backend().CreateSession();
     tamrel::db::ConnectParams params{svc->server->service, session->user, session->password,
                                      static_cast<int>(mode & 0x6)};
@@ -572,16 +574,9 @@ int OCIErrorGet(void* hndlp, unsigned recordno, char*, int* errcodep, char* bufp
     return record.text.size() < bufsiz ? kSuccess : kError;
 }
 
-// For the tests: live handles and descriptors of one type (0: all), and the mode of
-// the last environment created.
+// For the tests: live handles and descriptors of one type (0: all).
 int tamrelFakeOciLiveHandles(unsigned type) {
     return LiveCount(type);
-}
-unsigned tamrelFakeOciLastEnvMode() {
-    unsigned mode = 0;
-    for (Handle* h : LiveOfType(kEnv))
-        mode = static_cast<Env*>(h)->mode;
-    return mode;
 }
 
 } // extern "C"
