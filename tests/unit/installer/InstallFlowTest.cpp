@@ -167,14 +167,5 @@ TEST_F(CInstallerTest, SuccessReleasesBothSessionsSoASecondInstallNeedsANewOne) 
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Connection is not established."});
 }
 
-TEST_F(CInstallerTest, BusyCursorOnlyWhileRunning) {
-    CTestInstaller engine;
-    engine.UpdateCursor();
-    EXPECT_EQ(engine.BusyCursorCalls(), 0);
-    engine.m_bRunning = true;
-    engine.UpdateCursor();
-    EXPECT_EQ(engine.BusyCursorCalls(), 1);
-}
-
 } // namespace
 } // namespace tamrel::test

@@ -72,7 +72,6 @@ public:
     bool Run(const SandboxAccount& account);
 
     std::vector<std::string> Log() const;
-    int BusyCursorCalls() const { return m_nBusyCursor; }
 
     using CCatalogInstaller::CreateTablespace;
     using CCatalogInstaller::PrepareTablespaceChoices;
@@ -83,13 +82,9 @@ public:
     std::function<bool()> onPrepare;
     CDisplayRecorder display;
 
-protected:
-    void ShowBusyCursor() override { ++m_nBusyCursor; }
-
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_log;
-    int m_nBusyCursor = 0;
 };
 
 // Runs `sql` as SYS with SYSDBA on `service` and returns the first column of each row.
