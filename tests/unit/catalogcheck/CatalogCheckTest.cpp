@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace tamrel::test;
@@ -21,6 +21,47 @@ struct CStatement {
     std::string name;  // table, index or commented object
     std::string table; // the table an index, grant, insert or comment is about
 };
+
+bool IsNameByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+}
+
+// Where `word` stands alone in `text` (no name byte on either side), from `start` on.
+std::size_t FindWord(const std::string& text, const std::string& word, std::size_t start = 0) {
+    for (std::size_t at = text.find(word, start); at != std::string::npos; at = text.find(word, at + 1)) {
+        std::size_t end = at + word.size();
+        if ((at == 0 || !IsNameByte(text[at - 1])) && (end == text.size() || !IsNameByte(text[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+// Every "INSERT INTO TAMREL_x (columns)" of an upper-cased unit: the table and its column list.
+std::vector<std::pair<std::string, std::string>> CatalogInserts(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> inserts;
+    for (std::size_t at = FindWord(text, "INSERT"); at != std::string::npos; at = FindWord(text, "INSERT", at + 1)) {
+        std::size_t i = at + 6;
+        auto blanks = [&] {
+            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+        };
+        blanks();
+        if (FindWord(text, "INTO", i) != i)
+            continue;
+        i += 4;
+        blanks();
+        std::size_t name = i;
+        while (i < text.size() && IsNameByte(text[i]))
+            ++i;
+        std::string table = text.substr(name, i - name);
+        blanks();
+        std::size_t close = text.find(')', i);
+        if (table.rfind("TAMREL_", 0) != 0 || i == text.size() || text[i] != '(' || close == std::string::npos)
+            continue;
+        inserts.emplace_back(table, text.substr(i + 1, close - i - 1));
+    }
+    return inserts;
+}
 
 CStatement Classify(const std::string& text) {
     if (text.rfind("--@", 0) == 0)
@@ -376,12 +417,13 @@ TEST_P(CatalogLabelTest, ObjectsUseColumnsTheCatalogTablesHave) {
     // The server checks these only when a view is queried or a unit compiles for real.
     const auto columns = TableColumns(m_catalog);
     for (const CObjectFile& view : m_catalog.views) {
-        std::smatch from;
         const std::string text = Upper(view.text);
-        ASSERT_TRUE(std::regex_search(text, from, std::regex(R"(\bFROM\s+([\s\S]*?)(\bWHERE\b|$))")));
+        const std::size_t from = FindWord(text, "FROM");
+        ASSERT_NE(from, std::string::npos) << view.fileName;
+        const std::size_t where = FindWord(text, "WHERE", from);
         std::map<std::string, std::string> aliases; // alias -> catalog table
         std::string item;
-        std::istringstream items(from[1].str());
+        std::istringstream items(text.substr(from + 4, where == std::string::npos ? where : where - from - 4));
         while (std::getline(items, item, ',')) {
             std::vector<std::string> words = SqlWords(item);
             if (!words.empty() && columns.count(words[0]))
@@ -396,13 +438,11 @@ TEST_P(CatalogLabelTest, ObjectsUseColumnsTheCatalogTablesHave) {
             }
         }
     }
-    const std::regex insert(R"(INSERT\s+INTO\s+(TAMREL_[A-Z0-9_$#]+)\s*\(([^)]*)\))");
     for (const CObjectFile& unit : m_catalog.units) {
-        const std::string text = Upper(unit.text);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), insert); it != std::sregex_iterator(); ++it) {
-            auto table = columns.find((*it)[1].str());
-            ASSERT_NE(table, columns.end()) << unit.fileName << ": " << (*it)[1].str();
-            for (const std::string& column : SqlWords((*it)[2].str()))
+        for (const auto& [name, list] : CatalogInserts(Upper(unit.text))) {
+            auto table = columns.find(name);
+            ASSERT_NE(table, columns.end()) << unit.fileName << ": " << name;
+            for (const std::string& column : SqlWords(list))
                 EXPECT_TRUE(table->second.count(column)) << unit.fileName << ": " << table->first << "." << column;
         }
     }
