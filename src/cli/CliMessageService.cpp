@@ -2,8 +2,11 @@
 
 #include "cli/Console.h"
 #include "cli/RunOutput.h"
+#include "config/ConfigList.h"
 #include "res/StringTable.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace tamrel::cli {
@@ -51,7 +54,24 @@ MsgAnswer CCliMessageService::Show(const Message& message) {
     // Database errors come in boxes without icon; they are errors all the same.
     std::string prefix = *label ? std::string(label) + ": " : std::string("error: ");
     m_output.Note(prefix + TerminalText(message.text));
+    AdviseOnConnectFailure(message.text);
     return message.defaultAnswer;
+}
+
+void CCliMessageService::AdviseOnConnectFailure(const std::string& text) {
+    auto startsWith = [&](int id) { return text.rfind(LoadStr(id) + "\n\n", 0) == 0; };
+    if (!startsWith(21509) && !startsWith(21538))
+        return;
+    ConnectAccount account = m_account;
+    if (account.service.empty()) {
+        account = {{}, m_output.Service(), true};
+        ConfigEntry entry{};
+        if (ReadConfigEntry(account.service, entry))
+            account.user = ConfigFieldText(entry.szUserName);
+        std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    }
+    if (std::string hint = ConnectFailureHint(text, account); !hint.empty())
+        m_output.Note(hint);
 }
 
 MsgAnswer CCliMessageService::AnswerScriptError(const std::string& text) {

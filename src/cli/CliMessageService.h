@@ -2,6 +2,7 @@
 // The message service of one installation run by the command line: messages are printed
 // with their icon's meaning, the table scripts' Yes/No question is answered by the
 // --on-script-error policy, every other question gets its default answer.
+#include "cli/ConnectHint.h"
 #include "common/MessageService.h"
 
 #include <string>
@@ -19,12 +20,17 @@ class CCliMessageService : public IMessageService {
 public:
     CCliMessageService(CRunOutput& output, ScriptErrorPolicy policy) : m_output(output), m_policy(policy) {}
     MsgAnswer Show(const Message& message) override;
+    // The account install and info connect with, named by the advice after a failed
+    // connection; without it the list file's entry for the service is named.
+    void SetAccount(const std::string& user, const std::string& service) { m_account = {user, service, false}; }
 
 private:
     MsgAnswer AnswerScriptError(const std::string& text);
+    void AdviseOnConnectFailure(const std::string& text);
 
     CRunOutput& m_output;
     ScriptErrorPolicy m_policy;
+    ConnectAccount m_account;
 };
 
 // Message text as lines for a terminal: CR LF and lone CR become LF.

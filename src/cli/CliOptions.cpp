@@ -1,7 +1,9 @@
 #include "cli/CliOptions.h"
 
+#include "cli/DbaConnection.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
+#include "installer/InstallerMessages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,45 @@ int UsageError(const char* command, const std::string& text) {
     return kExitUsage;
 }
 
+int NoListFile(const char* command) {
+    std::fprintf(stderr,
+                 "tamrel-config %s: no list file %s; nothing done (add a database with tamrel-config install "
+                 "--service S ..., see tamrel-config install --help)\n",
+                 command, HomePath(kConfigListFileName).c_str());
+    return kExitNothingDone;
+}
+
+bool ConfigFolderComplete(const char* command) {
+    namespace fs = std::filesystem;
+    const fs::path folder = HomePath("./Config");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        std::fprintf(stderr,
+                     "tamrel-config %s: the catalog folder %s is missing; put the Config folder of this build "
+                     "beside the program or set TAMREL_HOME to the folder that holds it\n",
+                     command, folder.c_str());
+        return false;
+    }
+    for (const char* part : {"mr.od", "Table", "View", "PLSQL"}) {
+        if (!fs::exists(folder / part, ec)) {
+            std::fprintf(stderr,
+                         "tamrel-config %s: the catalog folder %s is incomplete (no %s); copy the whole Config "
+                         "folder of this build there again\n",
+                         command, folder.c_str(), part);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChooseAuthMode(const COptions& options, const std::string& user, int& authMode) {
+    if (!options.Has("mode")) {
+        authMode = installer::EqualsNoCase(user, "SYS") ? 1 : 0;
+        return true;
+    }
+    return ParseAuthMode(options.Value("mode"), authMode);
+}
+
 bool ListFileExists() {
     AdoptSeedFile();
     std::error_code ec;
@@ -20,16 +61,23 @@ bool ListFileExists() {
 }
 
 bool COptions::Parse(const char* command, const Args& args, const std::vector<OptionSpec>& specs) {
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            m_positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             m_bHelp = true;
             continue;
         }
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            m_positional.push_back(arg);
-            continue;
-        }
+        if (arg.rfind("--", 0) != 0)
+            return UsageError(command, "unknown option " + arg), false;
         std::string name = arg.substr(2);
         std::string value;
         bool inlineValue = false;
@@ -44,6 +92,8 @@ bool COptions::Parse(const char* command, const Args& args, const std::vector<Op
                 spec = &s;
         if (!spec)
             return UsageError(command, "unknown option --" + name), false;
+        if (m_values.count(name))
+            return UsageError(command, "--" + name + " given twice; give it once"), false;
         if (spec->takesValue && !inlineValue) {
             if (i + 1 >= args.size())
                 return UsageError(command, "--" + name + " needs a value"), false;

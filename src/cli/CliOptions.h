@@ -1,6 +1,7 @@
 #pragma once
 // Option parsing shared by the sub-commands: "--name value", "--name=value", flags and
-// positional arguments. Unknown options and missing values are usage errors.
+// positional arguments; "--" ends the options. Unknown options, missing values and an
+// option given twice are usage errors: a repeated --service would otherwise silently win.
 #include "cli/Commands.h"
 
 #include <map>
@@ -30,7 +31,8 @@ private:
     bool m_bHelp = false;
 };
 
-// Exit codes of every command.
+// Exit codes of every command; a run ended by a signal exits with 128 + its number after
+// the summary (130 Ctrl-C, 129 SIGHUP, 143 SIGTERM), see InterruptedExitCode.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
@@ -38,6 +40,14 @@ inline constexpr int kExitNothingDone = 3;
 
 // Adopts a seed list file when needed; true when the list file exists.
 bool ListFileExists();
+// "tamrel-config COMMAND: no list file PATH; ..." saying how to make one; kExitNothingDone.
+int NoListFile(const char* command);
+// True when Config/ holds what every installation reads; otherwise prints which part is
+// missing and what to do.
+bool ConfigFolderComplete(const char* command);
+// The authentication mode: --mode when given, else SYSDBA for SYS (9i and later refuse
+// SYS without it) and default for every other account. False on a bad --mode.
+bool ChooseAuthMode(const COptions& options, const std::string& user, int& authMode);
 
 // Prints "tamrel-config COMMAND: text" to stderr and returns kExitUsage.
 int UsageError(const char* command, const std::string& text);

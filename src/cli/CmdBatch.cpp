@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace tamrel::cli {
 namespace {
@@ -23,10 +24,16 @@ const char* const kHelp = "usage: tamrel-config batch [SERVICE...] [--jobs N] [o
                           "                               stop otherwise), skip the rest of that script, or stop\n"
                           "  --log-dir DIR                one log file per database, DIR/SERVICE.log\n"
                           "  --json                       the summary as JSON on stdout (log lines go to stderr)\n\n"
-                          "Ctrl-C stops the running installations at their next check point; databases not yet\n"
-                          "done count as failed. A second Ctrl-C ends the program at once.\n\n"
+                          "Ctrl-C, SIGTERM or SIGHUP stops the running installations at their next check point\n"
+                          "and starts no further database; those not done count as failed, the summary is\n"
+                          "printed and the exit code is 128 + the signal's number. A second one ends the\n"
+                          "program at once.\n\n"
+                          "examples:\n"
+                          "  tamrel-config batch --jobs 4 --log-dir /var/log/tamrel\n"
+                          "  tamrel-config batch ORA10G ORA19C --json\n\n"
                           "exit codes: 0 every database succeeded, 1 at least one failed, 2 usage error,\n"
-                          "            3 no list file, an empty list or an unknown service\n";
+                          "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
+                          "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
 bool ParseJobs(const std::string& text, int& jobs) {
     if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit))
@@ -36,27 +43,31 @@ bool ParseJobs(const std::string& text, int& jobs) {
 }
 
 // The services to run, in list order, each once; false after naming an unknown one.
+// Linear in the list's length: a list of thousands of entries is read in one pass.
 bool SelectServices(const std::vector<std::string>& named, std::vector<std::string>& services) {
-    std::vector<std::string> listed;
+    std::unordered_set<std::string> listed, wanted;
+    std::vector<std::string> order;
     for (const ConfigEntry& e : ReadConfigList()) {
         std::string name = ConfigFieldText(e.szServiceName);
-        bool seen = std::any_of(listed.begin(), listed.end(),
-                                [&](const std::string& s) { return installer::EqualsNoCase(s, name); });
-        if (!seen)
-            listed.push_back(name);
+        if (listed.insert(installer::ToUpper(name)).second)
+            order.push_back(name);
     }
-    for (const auto& name : named)
-        if (std::none_of(listed.begin(), listed.end(),
-                         [&](const std::string& s) { return installer::EqualsNoCase(s, name); })) {
-            std::fprintf(stderr, "tamrel-config batch: %s is not in the list; nothing done\n", name.c_str());
+    for (const auto& name : named) {
+        if (!listed.count(installer::ToUpper(name))) {
+            std::fprintf(stderr,
+                         "tamrel-config batch: %s is not in the list; nothing done (tamrel-config list shows the "
+                         "list, tamrel-config services the names the client knows)\n",
+                         name.c_str());
             return false;
         }
-    for (const auto& name : listed)
-        if (named.empty() || std::any_of(named.begin(), named.end(),
-                                         [&](const std::string& s) { return installer::EqualsNoCase(s, name); }))
+        wanted.insert(installer::ToUpper(name));
+    }
+    for (const auto& name : order)
+        if (named.empty() || wanted.count(installer::ToUpper(name)))
             services.push_back(name);
     if (services.empty())
-        std::fprintf(stderr, "tamrel-config batch: the list is empty; nothing done\n");
+        std::fprintf(stderr, "tamrel-config batch: the list is empty; nothing done (add a database with "
+                             "tamrel-config install --service S ...)\n");
     return !services.empty();
 }
 
@@ -75,15 +86,15 @@ int CmdBatch(const Args& args) {
         return UsageError("batch", "--on-script-error takes ask, skip or stop");
     batch.logDir = options.Value("log-dir");
     CConsole::Instance().SetJsonMode(options.Has("json"));
-    if (!ListFileExists()) {
-        std::fprintf(stderr, "tamrel-config batch: no list file; nothing done\n");
-        return kExitNothingDone;
-    }
+    if (!ListFileExists())
+        return NoListFile("batch");
     std::vector<std::string> services;
     if (!SelectServices(options.Positional(), services))
         return kExitNothingDone;
+    if (!ConfigFolderComplete("batch"))
+        return kExitNothingDone;
     InstallInterruptHandler();
-    return PrintSummary(RunBatch(services, batch), options.Has("json"));
+    return InterruptedExitCode(PrintSummary(RunBatch(services, batch), options.Has("json")));
 }
 
 } // namespace tamrel::cli

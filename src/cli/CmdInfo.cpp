@@ -21,10 +21,13 @@ const char* const kHelp =
     "database name, and the catalog version installed there.\n\n"
     "  --service S        net service name; (LOCAL) for the local default database\n"
     "  --user U           administrator account (default SYS)\n"
-    "  --mode M           default or sysdba (default: default)\n"
+    "  --mode M           default or sysdba; without it, sysdba for SYS (9i and later accept\n"
+    "                     SYS only so) and default for any other account\n"
     "  --password-file F  read the password from the first line of F\n"
     "  --json             the information as one JSON object\n\n"
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
+    "example:\n"
+    "  tamrel-config info --service ORA10G --password-file ~/.tamrel-sys\n\n"
     "exit codes: 0 shown, 1 connection failed or server too old, 2 usage error\n";
 
 // "3.1.5.11", "installed (version unknown)" or "not installed".
@@ -48,8 +51,10 @@ int CmdInfo(const Args& args) {
         return std::printf("%s", kHelp), kExitSuccess;
     if (!options.Has("service"))
         return UsageError("info", "--service is required");
+    if (!options.Positional().empty())
+        return UsageError("info", "unexpected argument " + options.Positional()[0]);
     int authMode = 0;
-    if (!ParseAuthMode(options.Value("mode", "default"), authMode))
+    if (!ChooseAuthMode(options, options.Value("user", "SYS"), authMode))
         return UsageError("info", "--mode takes default or sysdba");
     std::string service = options.Value("service");
     std::string password;
@@ -59,6 +64,7 @@ int CmdInfo(const Args& args) {
     CRunOutput output(service, false, {});
     output.AddSecret(password);
     CCliMessageService messages(output, ScriptErrorPolicy::Stop);
+    messages.SetAccount(options.Value("user", "SYS"), service);
     CScopedThreadMessageService scope(&messages);
     CCatalogInstaller engine;
     if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode))

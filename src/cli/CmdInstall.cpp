@@ -28,16 +28,19 @@ const char* const kHelp =
     "         [--yes] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR] [--json]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
     "on success saves the database in the list file.\n\n"
-    "  --service S                  net service name; (LOCAL) for the local default database\n"
+    "  --service S                  net service name (see tamrel-config services); (LOCAL) for\n"
+    "                               the local default database\n"
     "  --user U                     administrator account (default SYS)\n"
-    "  --mode M                     default or sysdba (default: default)\n"
-    "  --default-tablespace T       default tablespace of user TAMREL; an existing permanent\n"
-    "                               tablespace, or a new one with --default-datafile and\n"
-    "                               --default-size (created before the catalog)\n"
-    "  --temporary-tablespace T     temporary tablespace, likewise with --temporary-datafile\n"
-    "                               and --temporary-size\n"
-    "  datafile PATH                absolute path on the server: C:\\... or /...\n"
-    "  size SIZE                    a whole number, optionally followed by K, M, G or T\n"
+    "  --mode M                     default or sysdba; without it, sysdba for SYS (9i and later\n"
+    "                               accept SYS only so) and default for any other account\n"
+    "  --default-tablespace T       default tablespace of user TAMREL: an existing permanent\n"
+    "                               tablespace, or a new one with the two options below\n"
+    "  --default-datafile PATH      the new tablespace's datafile, an absolute path on the\n"
+    "                               server (C:\\... or /...)\n"
+    "  --default-size SIZE          its size: a whole number, optionally followed by K, M, G or T\n"
+    "  --temporary-tablespace T     temporary tablespace of user TAMREL, likewise with\n"
+    "  --temporary-datafile PATH    and\n"
+    "  --temporary-size SIZE        (new tablespaces are created before the catalog)\n"
     "  --yes                        upgrade an existing catalog without asking\n"
     "  --password-file F            read the password from the first line of F\n"
     "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
@@ -45,7 +48,12 @@ const char* const kHelp =
     "  --log-dir DIR                also write the log to DIR/SERVICE.log\n"
     "  --json                       the summary as JSON on stdout (log lines go to stderr)\n\n"
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
-    "exit codes: 0 installed, 1 failed or upgrade declined, 2 usage error or refused input\n";
+    "example:\n"
+    "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
+    "      --default-tablespace USERS --temporary-tablespace TEMP\n\n"
+    "exit codes: 0 installed, 1 failed or upgrade declined, 2 usage error or refused input,\n"
+    "            3 the catalog folder Config/ is missing or incomplete,\n"
+    "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
 const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"user", true},
@@ -98,7 +106,7 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
         return UsageError("install", "--service is required");
     request.values.strServiceName = options.Value("service");
     request.values.strUserName = options.Value("user", "SYS");
-    if (!ParseAuthMode(options.Value("mode", "default"), request.values.nAuthMode))
+    if (!ChooseAuthMode(options, request.values.strUserName, request.values.nAuthMode))
         return UsageError("install", "--mode takes default or sysdba");
     if (!ParseScriptErrorPolicy(options.Value("on-script-error", "ask"), request.policy))
         return UsageError("install", "--on-script-error takes ask, skip or stop");
@@ -196,6 +204,8 @@ int CmdInstall(const Args& args) {
     InstallRequest request;
     if (int rc = ParseRequest(options, request))
         return rc;
+    if (!ConfigFolderComplete("install"))
+        return kExitNothingDone;
     if (!ObtainDbaPassword("install", options.Value("password-file"), request.values.strPassword))
         return kExitUsage;
     if (request.values.strPassword.empty())
@@ -211,13 +221,14 @@ int CmdInstall(const Args& args) {
         return UsageError("install", output.LogError());
     output.AddSecret(request.values.strPassword);
     CCliMessageService messages(output, request.policy);
+    messages.SetAccount(request.values.strUserName, request.values.strServiceName);
     CScopedThreadMessageService scope(&messages);
     InstallInterruptHandler();
     int rc = RunInstall(request, output);
     if (rc == kExitUsage)
         return rc;
     PrintSummary({{request.values.strServiceName, rc == kExitSuccess, {}}}, json);
-    return rc;
+    return InterruptedExitCode(rc);
 }
 
 } // namespace tamrel::cli

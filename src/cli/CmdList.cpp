@@ -57,10 +57,8 @@ int CmdList(const Args& args) {
         return std::printf("%s", kHelp), kExitSuccess;
     if (!options.Positional().empty())
         return UsageError("list", "unexpected argument " + options.Positional()[0]);
-    if (!ListFileExists()) {
-        std::fprintf(stderr, "tamrel-config list: no list file %s\n", HomePath(kConfigListFileName).c_str());
-        return kExitNothingDone;
-    }
+    if (!ListFileExists())
+        return NoListFile("list");
     std::vector<ConfigEntry> entries = ReadConfigList();
     if (options.Has("json"))
         PrintJson(entries);

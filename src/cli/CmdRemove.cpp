@@ -40,10 +40,8 @@ int CmdRemove(const Args& args) {
     bool yes = options.Has("yes");
     if (!yes && !CConsole::Instance().Interactive())
         return UsageError("remove", "not on a terminal: give --yes to remove without asking");
-    if (!ListFileExists()) {
-        std::fprintf(stderr, "tamrel-config remove: no list file\n");
-        return kExitNothingDone;
-    }
+    if (!ListFileExists())
+        return NoListFile("remove");
     std::vector<ConfigEntry> entries = ReadConfigList();
     for (const auto& service : services)
         if (!IsListed(entries, service)) {

@@ -12,7 +12,9 @@ namespace {
 const char* const kHelp = "usage: tamrel-config services [--json]\n\n"
                           "Prints which tnsnames.ora the client reads, then the net service names an\n"
                           "installation can connect to: (LOCAL), the local default database, first, then\n"
-                          "the names of tnsnames.ora in file order.\n\n"
+                          "the names of tnsnames.ora in file order. TNS_ADMIN names the folder of\n"
+                          "tnsnames.ora, as for the Oracle client.\n\n"
+                          "  --json   one JSON object for scripts: {\"file\":PATH,\"services\":[NAME,...]}\n\n"
                           "exit codes: 0 listed, 2 usage error, 3 the client has no tnsnames.ora\n";
 } // namespace
 

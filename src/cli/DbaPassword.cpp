@@ -3,10 +3,15 @@
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,28 +24,83 @@ void StripLineEnd(std::string& text) {
 }
 
 bool ReadPasswordFile(const char* command, const std::string& path, std::string& password) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return UsageError(command, "the password file " + path +
+                                       " is a folder; give a file whose first line is "
+                                       "the password"),
+               false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
+        return UsageError(command, "cannot read the password file " + path + ": " + std::strerror(errno)), false;
+    if (!std::getline(in, password) && !in.eof())
         return UsageError(command, "cannot read the password file " + path), false;
-    std::getline(in, password);
     StripLineEnd(password);
+    if (password.empty())
+        return UsageError(command, "the password file " + path +
+                                       " is empty or its first line is blank; put "
+                                       "the password on its first line"),
+               false;
     return true;
 }
+
+// The terminal's settings before echo was turned off, for the signal path to restore.
+termios g_savedTerminal{};
+volatile std::sig_atomic_t g_echoOff = 0;
+const int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Ctrl-C or a signal at the prompt: echo back on (tcsetattr is async-signal-safe), then the
+// signal's default action, so the shell sees the program end by it.
+void RestoreTerminalAndDie(int signal) {
+    if (g_echoOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    const char newline = '\n';
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, &newline, 1);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+class CPromptSignals {
+public:
+    CPromptSignals() {
+        struct sigaction action {};
+        action.sa_handler = RestoreTerminalAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int s : kPromptSignals)
+            sigaddset(&action.sa_mask, s);
+        for (size_t i = 0; i < std::size(kPromptSignals); ++i) {
+            sigaction(kPromptSignals[i], nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN)
+                sigaction(kPromptSignals[i], &action, nullptr);
+        }
+    }
+    ~CPromptSignals() {
+        for (size_t i = 0; i < std::size(kPromptSignals); ++i)
+            sigaction(kPromptSignals[i], &m_previous[i], nullptr);
+    }
+    CPromptSignals(const CPromptSignals&) = delete;
+    CPromptSignals& operator=(const CPromptSignals&) = delete;
+
+private:
+    struct sigaction m_previous[std::size(kPromptSignals)]{};
+};
 
 bool PromptWithoutEcho(std::string& password) {
     CConsole::Instance().ClearProgress();
     std::fprintf(stderr, "Password: ");
     std::fflush(stderr);
-    termios saved{};
-    bool restore = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (restore) {
-        termios quiet = saved;
+    CPromptSignals signals;
+    if (tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
+        termios quiet = g_savedTerminal;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        g_echoOff = 1;
+        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+            g_echoOff = 0;
     }
     bool read = static_cast<bool>(std::getline(std::cin, password));
-    if (restore)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (g_echoOff)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+    g_echoOff = 0;
     std::fprintf(stderr, "\n");
     StripLineEnd(password);
     return read;
@@ -56,11 +116,20 @@ bool ObtainDbaPassword(const char* command, const std::string& passwordFile, std
         password = value;
         return true;
     }
-    if (isatty(STDIN_FILENO) && PromptWithoutEcho(password))
-        return true;
-    UsageError(command, std::string("no password: set ") + kDbaPasswordVariable +
-                            ", give --password-file, or run on a terminal to be asked");
-    return false;
+    if (!isatty(STDIN_FILENO)) {
+        UsageError(command, std::string("no password: set ") + kDbaPasswordVariable +
+                                ", give --password-file, or run on a terminal to be asked");
+        return false;
+    }
+    if (!PromptWithoutEcho(password)) {
+        UsageError(command, "no password: the input ended before one was typed");
+        return false;
+    }
+    if (password.empty()) {
+        UsageError(command, "no password: an empty one was typed; type the administrator's password");
+        return false;
+    }
+    return true;
 }
 
 } // namespace tamrel::cli

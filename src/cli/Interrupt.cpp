@@ -4,22 +4,31 @@
 
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace tamrel::cli {
 namespace {
 
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 volatile std::sig_atomic_t g_signalled = 0;
+// A signal ignored when the program started (nohup) stays ignored.
+bool g_handled[std::size(kStopSignals)] = {};
 std::atomic<bool> g_interrupted{false};
 std::mutex g_mutex;
 std::set<std::atomic<bool>*> g_flags;
 
-void OnSigint(int) {
-    g_signalled = 1;
-    // The next Ctrl-C takes the default action and ends the program.
-    std::signal(SIGINT, SIG_DFL);
+void OnStopSignal(int signal) {
+    if (!g_signalled)
+        g_signalled = signal;
+    // The next one takes the default action and ends the program.
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        if (g_handled[i])
+            std::signal(kStopSignals[i], SIG_DFL);
 }
 
 void RaiseFlags() {
@@ -38,7 +47,11 @@ void WatchSignal() {
         if (!g_interrupted)
             continue;
         if (!announced) {
-            CConsole::Instance().Err("interrupted: stopping the running installations (Ctrl-C again to quit at once)");
+            CConsole::Instance().Err(std::string("interrupted") +
+                                     (g_signalled == SIGTERM  ? " (SIGTERM)"
+                                      : g_signalled == SIGHUP ? " (SIGHUP)"
+                                                              : "") +
+                                     ": stopping the running installations (Ctrl-C again to quit at once)");
             announced = true;
         }
         RaiseFlags();
@@ -51,15 +64,31 @@ void InstallInterruptHandler() {
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction action {};
-        action.sa_handler = OnSigint;
+        action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
+        for (int s : kStopSignals)
+            sigaddset(&action.sa_mask, s);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            struct sigaction previous {};
+            sigaction(kStopSignals[i], nullptr, &previous);
+            g_handled[i] = previous.sa_handler != SIG_IGN;
+            if (g_handled[i])
+                sigaction(kStopSignals[i], &action, nullptr);
+        }
         std::thread(WatchSignal).detach();
     });
 }
 
 bool Interrupted() {
     return g_interrupted || g_signalled;
+}
+
+int InterruptSignal() {
+    return g_signalled;
+}
+
+int InterruptedExitCode(int code) {
+    return g_signalled ? 128 + g_signalled : code;
 }
 
 void RequestInterrupt() {

@@ -1,13 +1,18 @@
 #pragma once
-// Ctrl-C: the first one asks every running installation to stop (its abort flag, as the
-// desktop program's Cancel does) and keeps asking, so that a flag an entry clears when it
-// starts is set again; a second Ctrl-C ends the program at once.
+// Ctrl-C, SIGTERM and SIGHUP (what systemd, timeout and a closed terminal send): the first
+// one asks every running installation to stop (its abort flag, as the desktop program's
+// Cancel does) and keeps asking, so that a flag an entry clears when it starts is set
+// again; a second one ends the program at once.
 #include <atomic>
 
 namespace tamrel::cli {
 
 void InstallInterruptHandler();
 bool Interrupted();
+// The signal that interrupted the run, 0 when none did.
+int InterruptSignal();
+// 128 + that signal's number when one interrupted the run, so callers see it; else `code`.
+int InterruptedExitCode(int code);
 // Sets the flag as a Ctrl-C would (tests, and the batch's own stop).
 void RequestInterrupt();
 

@@ -28,8 +28,25 @@ void PrintUsage(std::FILE* out) {
                       "Prepares Oracle databases for Tamrel: installs or upgrades its catalog.\n\ncommands:\n");
     for (const auto& c : kCommands)
         std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
-    std::fprintf(out, "\n  --version  print the version and the active database driver\n"
-                      "  --help     this text; COMMAND --help for a command's options\n");
+    std::fprintf(out,
+                 "\n  --version  print the version and the active database driver\n"
+                 "  --help     this text; COMMAND --help for a command's options\n\n"
+                 "environment:\n"
+                 "  TAMREL_HOME                    the home directory: list file, Config/, Sandbox/\n"
+                 "                                 (default: the program's folder)\n"
+                 "  TAMREL_DRIVER                  oci or sandbox (default: the Oracle client when it\n"
+                 "                                 loads, else the built-in sandbox)\n"
+                 "  TAMREL_DBA_PASSWORD            the administrator's password of install and info\n"
+                 "  TAMREL_CATALOG_OWNER_PASSWORD  the catalog owner's password (16 characters of A-Z,\n"
+                 "                                 0-9, _; a built-in default when unset)\n"
+                 "  TNS_ADMIN                      the folder of tnsnames.ora\n"
+                 "  TAMREL_SANDBOX_LATENCY_MS      a delay per sandbox round trip, to watch a run\n\n"
+                 "examples:\n"
+                 "  tamrel-config services\n"
+                 "  tamrel-config install --service ORA10G --default-tablespace USERS --temporary-tablespace TEMP\n"
+                 "  tamrel-config batch --jobs 4\n\n"
+                 "exit codes: 0 success, 1 a database failed, 2 usage error, 3 nothing could be done,\n"
+                 "            128 + the signal's number when stopped by one (130 Ctrl-C, 143 SIGTERM)\n");
 }
 
 } // namespace
