@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tamrel::test {
 namespace {
 
@@ -48,10 +50,22 @@ protected:
             "install", "--service", service, "--mode", mode, "--default-tablespace", "USERS", "--temporary-tablespace",
             "TEMP"};
     }
+    // `args` with `extra` after it, an option of both taking the value `extra` gives (an
+    // option may be given only once).
+    static std::vector<std::string> Merge(std::vector<std::string> args, const std::vector<std::string>& extra) {
+        for (size_t i = 0; i < extra.size(); ++i) {
+            auto it = std::find(args.begin(), args.end(), extra[i]);
+            if (extra[i].rfind("--", 0) == 0 && it != args.end() && it + 1 != args.end() && i + 1 < extra.size() &&
+                extra[i + 1].rfind("--", 0) != 0) {
+                *(it + 1) = extra[++i];
+                continue;
+            }
+            args.push_back(extra[i]);
+        }
+        return args;
+    }
     CliResult Install(const std::string& service, const std::string& mode, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = InstallArgs(service, mode);
-        args.insert(args.end(), extra.begin(), extra.end());
-        return RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+        return RunCli(Merge(InstallArgs(service, mode), extra), {{"TAMREL_DBA_PASSWORD", kSysPassword}});
     }
     static std::string Scalar(const std::string& service, const std::string& sql) {
         sandbox::SqlResult r = sandbox::RunAsSysdba(service, sql);
@@ -142,7 +156,7 @@ TEST_F(CliTest, CtrlCStopsTheRunningInstallationsAndFailsTheRest) {
         ASSERT_EQ(Install(service, "sysdba").exitCode, 0);
     CliRun run{{"batch", "--json"}, {{"TAMREL_SANDBOX_LATENCY_MS", "20"}}, {}, 600};
     CliResult batch = RunCli(run);
-    EXPECT_EQ(batch.exitCode, 1) << batch.All();
+    EXPECT_EQ(batch.exitCode, 130) << batch.All(); // 128 + SIGINT, after the summary
     EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Fail\"},{\"service\":\"ORA10G\","
                          "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"},{\"service\":\"ORA19C\","
                          "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":1}\n");
@@ -183,10 +197,10 @@ TEST_F(CliTest, NewTablespacesAreCreatedAndBadValuesRefusedBeforeConnecting) {
         {"--default-tablespace", "A_TABLESPACE_NAME_LONGER_THAN_THE_FIELD_ALLOWS"},
     };
     for (const auto& extra : refused) {
-        std::vector<std::string> args = InstallArgs("NOSUCH_SERVICE", "default");
-        args.insert(args.end(), extra.begin(), extra.end());
-        CliResult r = RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+        CliResult r =
+            RunCli(Merge(InstallArgs("NOSUCH_SERVICE", "default"), extra), {{"TAMREL_DBA_PASSWORD", kSysPassword}});
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(extra) << r.All();
+        EXPECT_EQ(r.err.find("given twice"), std::string::npos) << r.err;
         EXPECT_EQ(r.All().find("ORA-12154"), std::string::npos) << "connected before refusing";
     }
     // A tablespace the database does not offer for the purpose.

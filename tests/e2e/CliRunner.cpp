@@ -41,7 +41,7 @@ CliResult RunCli(const CliRun& run) {
     }
     if (run.interruptAfterMs >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(run.interruptAfterMs));
-        kill(pid, SIGINT);
+        kill(pid, run.interruptSignal);
     }
     int status = 0;
     waitpid(pid, &status, 0);

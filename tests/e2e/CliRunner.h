@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built tamrel-config as a process: arguments, extra environment, standard input,
-// optionally a Ctrl-C after a delay; returns its exit code and both outputs.
+// optionally a signal (Ctrl-C by default) after a delay; returns its exit code and both outputs.
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +18,8 @@ struct CliRun {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env; // added to (or replacing in) the test's environment
     std::string input;
-    int interruptAfterMs = -1; // send SIGINT after this many milliseconds
+    int interruptAfterMs = -1; // send `interruptSignal` after this many milliseconds
+    int interruptSignal = 2;   // SIGINT
 };
 
 CliResult RunCli(const CliRun& run);
