@@ -55,7 +55,8 @@ bool ChooseAuthMode(const COptions& options, const std::string& user, int& authM
 }
 
 bool ListFileExists() {
-    AdoptSeedFile();
+    if (std::string error; !AdoptSeedFile(&error))
+        std::fprintf(stderr, "tamrel-config: %s\n", error.c_str());
     std::error_code ec;
     return std::filesystem::exists(HomePath(kConfigListFileName), ec);
 }

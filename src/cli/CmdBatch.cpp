@@ -31,7 +31,8 @@ const char* const kHelp = "usage: tamrel-config batch [SERVICE...] [--jobs N] [o
                           "examples:\n"
                           "  tamrel-config batch --jobs 4 --log-dir /var/log/tamrel\n"
                           "  tamrel-config batch ORA10G ORA19C --json\n\n"
-                          "exit codes: 0 every database succeeded, 1 at least one failed, 2 usage error,\n"
+                          "exit codes: 0 every database succeeded, 1 at least one failed or the list file cannot\n"
+                          "            be read, 2 usage error,\n"
                           "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
                           "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
@@ -44,10 +45,11 @@ bool ParseJobs(const std::string& text, int& jobs) {
 
 // The services to run, in list order, each once; false after naming an unknown one.
 // Linear in the list's length: a list of thousands of entries is read in one pass.
-bool SelectServices(const std::vector<std::string>& named, std::vector<std::string>& services) {
+bool SelectServices(const std::vector<ConfigEntry>& entries, const std::vector<std::string>& named,
+                    std::vector<std::string>& services) {
     std::unordered_set<std::string> listed, wanted;
     std::vector<std::string> order;
-    for (const ConfigEntry& e : ReadConfigList()) {
+    for (const ConfigEntry& e : entries) {
         std::string name = ConfigFieldText(e.szServiceName);
         if (listed.insert(installer::ToUpper(name)).second)
             order.push_back(name);
@@ -88,8 +90,13 @@ int CmdBatch(const Args& args) {
     CConsole::Instance().SetJsonMode(options.Has("json"));
     if (!ListFileExists())
         return NoListFile("batch");
+    std::vector<ConfigEntry> entries;
+    if (std::string error; !ReadConfigList(entries, &error)) {
+        std::fprintf(stderr, "tamrel-config batch: %s; nothing done\n", error.c_str());
+        return kExitFailed;
+    }
     std::vector<std::string> services;
-    if (!SelectServices(options.Positional(), services))
+    if (!SelectServices(entries, options.Positional(), services))
         return kExitNothingDone;
     if (!ConfigFolderComplete("batch"))
         return kExitNothingDone;

@@ -15,7 +15,7 @@ const char* const kHelp = "usage: tamrel-config list [--json]\n\n"
                           "Shows the configured databases of the list file in file order: service, user,\n"
                           "authentication mode and tablespaces (never the password).\n\n"
                           "  --json   one JSON array for scripts\n\n"
-                          "exit codes: 0 listed, 2 usage error, 3 no list file\n";
+                          "exit codes: 0 listed, 1 the list file cannot be read, 2 usage error, 3 no list file\n";
 
 void PrintJson(const std::vector<ConfigEntry>& entries) {
     std::string out = "[";
@@ -59,7 +59,11 @@ int CmdList(const Args& args) {
         return UsageError("list", "unexpected argument " + options.Positional()[0]);
     if (!ListFileExists())
         return NoListFile("list");
-    std::vector<ConfigEntry> entries = ReadConfigList();
+    std::vector<ConfigEntry> entries;
+    if (std::string error; !ReadConfigList(entries, &error)) {
+        std::fprintf(stderr, "tamrel-config list: %s\n", error.c_str());
+        return kExitFailed;
+    }
     if (options.Has("json"))
         PrintJson(entries);
     else

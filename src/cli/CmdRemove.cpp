@@ -17,7 +17,8 @@ const char* const kHelp = "usage: tamrel-config remove SERVICE... [--yes]\n\n"
                           "Removes every entry of each named service (letter case ignored) from the list file.\n"
                           "Asks for confirmation on a terminal.\n\n"
                           "  --yes    remove without asking (needed when not run on a terminal)\n\n"
-                          "exit codes: 0 removed, 1 a removal failed or was declined, 2 usage error,\n"
+                          "exit codes: 0 removed, 1 a removal failed or was declined, or the list file cannot be\n"
+                          "            read, 2 usage error,\n"
                           "            3 no list file or an unknown service (nothing removed)\n";
 
 bool IsListed(const std::vector<ConfigEntry>& entries, const std::string& service) {
@@ -42,7 +43,11 @@ int CmdRemove(const Args& args) {
         return UsageError("remove", "not on a terminal: give --yes to remove without asking");
     if (!ListFileExists())
         return NoListFile("remove");
-    std::vector<ConfigEntry> entries = ReadConfigList();
+    std::vector<ConfigEntry> entries;
+    if (std::string error; !ReadConfigList(entries, &error)) {
+        std::fprintf(stderr, "tamrel-config remove: %s\n", error.c_str());
+        return kExitFailed;
+    }
     for (const auto& service : services)
         if (!IsListed(entries, service)) {
             std::fprintf(stderr, "tamrel-config remove: %s is not in the list; nothing removed\n", service.c_str());
@@ -56,8 +61,8 @@ int CmdRemove(const Args& args) {
         if (!confirmed) {
             std::printf("%s: kept\n", service.c_str());
             exitCode = kExitFailed;
-        } else if (!RemoveConfigEntries(service)) {
-            std::fprintf(stderr, "error: %s (%s)\n", LoadStr(21536).c_str(), service.c_str());
+        } else if (std::string error; !RemoveConfigEntries(service, &error)) {
+            std::fprintf(stderr, "error: %s (%s): %s\n", LoadStr(21536).c_str(), service.c_str(), error.c_str());
             exitCode = kExitFailed;
         } else {
             std::printf("%s: removed\n", service.c_str());
