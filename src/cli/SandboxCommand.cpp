@@ -97,7 +97,8 @@ int List(const Args& args) {
 
 const char* const kResetUsage = "usage: tamrel-config sandbox reset NAME [--sys-password P] [--system-password P]\n\n"
                                 "Puts database NAME back to its seed: every user, object and fault rule added\n"
-                                "since is gone.\n";
+                                "since is gone. A damaged database file is kept, renamed to\n"
+                                "NAME.db.damaged-YYYYmmddTHHMMSS, and a new database is seeded in its place.\n";
 
 int Reset(const Args& args) {
     if (WantsHelp(args))
@@ -106,10 +107,13 @@ int Reset(const Args& args) {
     if (args.size() < 2 || !ParsePasswords(args, 2, options))
         return Usage(kResetUsage, true);
     std::string error;
-    if (!sandbox::ResetDatabase(args[1], options, &error)) {
+    std::filesystem::path movedAside;
+    if (!sandbox::ResetDatabase(args[1], options, &error, &movedAside)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    if (!movedAside.empty())
+        std::printf("%s: the damaged database file was moved to %s\n", args[1].c_str(), movedAside.c_str());
     std::printf("%s reset\n", args[1].c_str());
     return 0;
 }

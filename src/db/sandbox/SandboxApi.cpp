@@ -5,6 +5,7 @@
 #include "db/sandbox/SandboxSession.h"
 #include "db/sandbox/SqlLexer.h"
 
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <unistd.h>
@@ -125,28 +126,114 @@ std::vector<DatabaseInfo> ListDatabases() {
     return out;
 }
 
-std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error) {
+namespace {
+
+enum class OpenFailure { None, UnknownService, Unusable, Damaged };
+
+// A connection to a database whose file is there but unusable fails as with a server
+// that is not up: ORA-01034, and the text says which file and what to do.
+constexpr int kUnusableFileCode = 1034;
+
+std::string UnusableFileMessage(const fs::path& file, const std::string& problem, const std::string& remedy) {
+    return "ORA-01034: ORACLE not available: the sandbox database file " + file.string() + " " + problem + "; " +
+           remedy;
+}
+
+std::shared_ptr<CSandboxDatabase> OpenService(const std::string& service, std::string* error, OpenFailure& failure) {
+    failure = OpenFailure::None;
     std::string name = service.empty() ? kLocalService : service;
     // A service name is a plain identifier; anything else cannot name a file here.
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+            failure = OpenFailure::UnknownService;
             if (error)
                 *error = OraMessage(12154, "", 10);
             return nullptr;
         }
     fs::path file = FileOf(name);
-    if (!fs::exists(file)) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) {
+        failure = OpenFailure::UnknownService;
         if (error)
             *error = OraMessage(12154, "", 10);
         return nullptr;
     }
-    return CSandboxDatabase::Open(file, error);
+    if (!fs::is_regular_file(status)) { // SQLite would wait on a FIFO
+        failure = OpenFailure::Unusable;
+        if (error)
+            *error = UnusableFileMessage(file, "is not a regular file",
+                                         "remove it, then tamrel-config sandbox init seeds a new database");
+        return nullptr;
+    }
+    bool damaged = false;
+    std::string why;
+    auto db = CSandboxDatabase::Open(file, &why, &damaged);
+    if (!db) {
+        failure = damaged ? OpenFailure::Damaged : OpenFailure::Unusable;
+        if (error)
+            *error = damaged ? UnusableFileMessage(file, "is damaged (not a sandbox database, or cut short)",
+                                                   "recover with: tamrel-config sandbox reset " + ToUpper(name) +
+                                                       " (keeps the damaged file beside it under a new name)")
+                             : UnusableFileMessage(file, "cannot be opened (" + why + ")",
+                                                   "check its owner and permissions");
+    }
+    return db;
 }
 
-bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error) {
+// Renames a damaged database file to NAME.db.damaged-<local time>, with what is left of
+// its write-ahead log: a log beside the new database would be read as the new one's.
+bool MoveDamagedAside(const fs::path& file, fs::path& movedTo, std::string* error) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
+    std::error_code ec;
+    movedTo = fs::path(file.string() + ".damaged-" + stamp);
+    for (int n = 2; fs::exists(fs::symlink_status(movedTo, ec)); ++n)
+        movedTo = fs::path(file.string() + ".damaged-" + stamp + "-" + std::to_string(n));
+    fs::rename(file, movedTo, ec);
+    if (ec) {
+        if (error)
+            *error = "cannot move the damaged " + file.string() + " aside: " + ec.message();
+        return false;
+    }
+    const fs::path wal(file.string() + "-wal");
+    if (fs::exists(fs::symlink_status(wal, ec)))
+        fs::rename(wal, fs::path(movedTo.string() + "-wal"), ec);
+    fs::remove(fs::path(file.string() + "-shm"), ec);
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error, int* oraCode) {
+    OpenFailure failure;
+    auto db = OpenService(service, error, failure);
+    if (oraCode)
+        *oraCode = failure == OpenFailure::None             ? 0
+                   : failure == OpenFailure::UnknownService ? 12154
+                                                            : kUnusableFileCode;
+    return db;
+}
+
+bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error, fs::path* movedAside) {
+    if (movedAside)
+        movedAside->clear();
     if (!EnsureSandbox(error))
         return false;
-    auto db = OpenDatabase(service, error);
+    OpenFailure failure;
+    auto db = OpenService(service, error, failure);
+    if (!db && failure == OpenFailure::Damaged) {
+        // Not reseeded in place: the damaged file may still be wanted, so it is kept.
+        fs::path movedTo;
+        if (!MoveDamagedAside(FileOf(service.empty() ? kLocalService : service), movedTo, error))
+            return false;
+        if (movedAside)
+            *movedAside = movedTo;
+        return InitSandbox(options, nullptr, error);
+    }
     if (!db)
         return false;
     try {

@@ -37,9 +37,14 @@ struct DatabaseInfo {
 std::vector<DatabaseInfo> ListDatabases();
 
 // The database of a service name; an empty name is the local default (ORA10G).
-// Null with ORA-12154's text when the service is unknown.
-std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error);
-bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error);
+// Null with ORA-12154's text when the service is unknown, and with ORA-01034's when its
+// file cannot be used (damaged, or not a regular file), naming the file and the way to
+// recover. `oraCode` receives the number.
+std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error, int* oraCode = nullptr);
+// Puts a database back to its seed. A damaged file is moved aside first (kept, renamed
+// NAME.db.damaged-YYYYmmddTHHMMSS, path in `movedAside`) and a new database seeded.
+bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error,
+                   std::filesystem::path* movedAside = nullptr);
 
 struct SqlResult {
     int status = 0; // 0, 1 (success with information) or -1

@@ -20,7 +20,10 @@ std::map<std::string, std::weak_ptr<CSandboxDatabase>>& Registry() {
 
 } // namespace
 
-std::shared_ptr<CSandboxDatabase> CSandboxDatabase::Open(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<CSandboxDatabase> CSandboxDatabase::Open(const std::filesystem::path& file, std::string* error,
+                                                         bool* damaged) {
+    if (damaged)
+        *damaged = false;
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(file, ec).string();
     if (ec)
@@ -31,8 +34,13 @@ std::shared_ptr<CSandboxDatabase> CSandboxDatabase::Open(const std::filesystem::
         return existing;
     std::shared_ptr<CSandboxDatabase> db(new CSandboxDatabase());
     db->m_file = file;
-    if (!db->m_store.Open(file, error) || !db->Load(error))
+    if (!db->m_store.Open(file, error))
         return nullptr;
+    if (!db->Load(error)) {
+        if (damaged)
+            *damaged = true;
+        return nullptr;
+    }
     slot = db;
     return db;
 }

@@ -23,8 +23,10 @@ struct ConnectedSession {
 class CSandboxDatabase {
 public:
     // The process's engine for `file`, opened on first use. Null with `error` when the
-    // file cannot be opened or is not a sandbox database.
-    static std::shared_ptr<CSandboxDatabase> Open(const std::filesystem::path& file, std::string* error);
+    // file cannot be opened or is not a sandbox database; `damaged` tells the latter (a
+    // file that opens but holds no readable sandbox database: random bytes, cut short).
+    static std::shared_ptr<CSandboxDatabase> Open(const std::filesystem::path& file, std::string* error,
+                                                  bool* damaged = nullptr);
     ~CSandboxDatabase();
 
     std::recursive_mutex& Mutex() { return m_mutex; }

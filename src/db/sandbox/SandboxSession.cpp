@@ -124,9 +124,14 @@ int CSandboxSession::Connect(const tamrel::db::ConnectParams& params) {
         m_error = {12154, OraMessage(12154, "", 10)};
         return tamrel::db::kStatusError;
     }
-    m_core->db = OpenDatabase(params.serviceName, &error);
-    if (!m_core->db)
-        return Fail(12154);
+    int code = 0;
+    m_core->db = OpenDatabase(params.serviceName, &error, &code);
+    if (!m_core->db) {
+        if (code == 12154)
+            return Fail(12154);
+        m_error = {code, error}; // the file is there but unusable: the text says why
+        return tamrel::db::kStatusError;
+    }
     try {
         return Authenticate(params);
     } catch (const COraError& e) {
@@ -176,9 +181,14 @@ int CSandboxSession::ConnectInternal(const std::string& service) {
         m_error = {12154, error};
         return tamrel::db::kStatusError;
     }
-    m_core->db = OpenDatabase(service, &error);
-    if (!m_core->db)
-        return Fail(12154);
+    int code = 0;
+    m_core->db = OpenDatabase(service, &error, &code);
+    if (!m_core->db) {
+        if (code == 12154)
+            return Fail(12154);
+        m_error = {code, error}; // the file is there but unusable: the text says why
+        return tamrel::db::kStatusError;
+    }
     std::lock_guard<std::recursive_mutex> guard(m_core->db->Mutex());
     CSessionState& s = m_core->state;
     s = {};
