@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ std::string TerminalText(const std::string& text) {
 
 namespace {
 bool IsScriptErrorQuestion(const Message& message) {
-    const std::string tail = LoadStr(21574);
+    const std::string tail = LoadStr(str::kAskContinueInstallation);
     return message.buttons == MsgButtons::YesNo && message.text.size() >= tail.size() &&
            message.text.compare(message.text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -60,7 +61,7 @@ MsgAnswer CCliMessageService::Show(const Message& message) {
 
 void CCliMessageService::AdviseOnConnectFailure(const std::string& text) {
     auto startsWith = [&](int id) { return text.rfind(LoadStr(id) + "\n\n", 0) == 0; };
-    if (!startsWith(21509) && !startsWith(21538))
+    if (!startsWith(str::kConnectionFailure) && !startsWith(str::kCannotConnectToDbms))
         return;
     ConnectAccount account = m_account;
     if (account.service.empty()) {

@@ -13,6 +13,7 @@
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -183,7 +184,7 @@ int RunInstall(InstallRequest& request, CRunOutput& output) {
     bool installed = engine.Install();
     engine.m_bRunning = false;
     if (engine.m_bSucceeded)
-        output.Log(LoadStr(21505));
+        output.Log(LoadStr(str::kFinishedSuccessfully));
     if (!installed)
         return kExitFailed;
     ConfigEntry entry{};
@@ -209,7 +210,7 @@ int CmdInstall(const Args& args) {
     if (!ObtainDbaPassword("install", options.Value("password-file"), request.values.strPassword))
         return kExitUsage;
     if (request.values.strPassword.empty())
-        return UsageError("install", LoadStr(21508));
+        return UsageError("install", LoadStr(str::kInputPassword));
     ConfigEntry entry{};
     if (!MakeConfigEntry(request.values, entry))
         return kExitUsage;

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "config/ConfigList.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -56,13 +57,14 @@ int CmdRemove(const Args& args) {
     int exitCode = kExitSuccess;
     for (const auto& service : services) {
         bool confirmed = yes;
-        if (!yes && !AskTerminalYesNo(FormatStr(21535, {service}), confirmed))
+        if (!yes && !AskTerminalYesNo(FormatStr(str::kAskDeleteConfiguration, {service}), confirmed))
             confirmed = false;
         if (!confirmed) {
             std::printf("%s: kept\n", service.c_str());
             exitCode = kExitFailed;
         } else if (std::string error; !RemoveConfigEntries(service, &error)) {
-            std::fprintf(stderr, "error: %s (%s): %s\n", LoadStr(21536).c_str(), service.c_str(), error.c_str());
+            std::fprintf(stderr, "error: %s (%s): %s\n", LoadStr(str::kDeleteConfigurationFailed).c_str(),
+                         service.c_str(), error.c_str());
             exitCode = kExitFailed;
         } else {
             std::printf("%s: removed\n", service.c_str());

@@ -5,6 +5,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 namespace tamrel::cli {
@@ -21,12 +22,12 @@ bool ParseAuthMode(const std::string& text, int& authMode) {
 
 bool ConnectDba(CCatalogInstaller& engine, const std::string& user, const std::string& password,
                 const std::string& service, int authMode) {
-    CConsole::Instance().Progress(LoadStr(21507));
+    CConsole::Instance().Progress(LoadStr(str::kConnecting));
     std::string error;
     engine.m_pDbaSession = engine.OpenSession(error, user, password, service, ConnectModeFromAuthMode(authMode));
     CConsole::Instance().ClearProgress();
     if (!engine.m_pDbaSession) {
-        ShowMessage(LoadStr(21509) + "\n\n" + error, MsgButtons::Ok, MsgIcon::Stop);
+        ShowMessage(LoadStr(str::kConnectionFailure) + "\n\n" + error, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
     if (!CheckServerRelease(*engine.m_pDbaSession))

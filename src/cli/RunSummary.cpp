@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
         for (size_t i = 0; i < results.size(); ++i) {
             const auto& r = results[i];
             out += (i ? "," : "") + std::string("{\"service\":") + JsonString(r.service) +
-                   ",\"result\":" + JsonString(LoadStr(r.succeeded ? 21527 : 21528));
+                   ",\"result\":" + JsonString(LoadStr(r.succeeded ? str::kSuccess : str::kFail));
             if (!r.reason.empty())
                 out += ",\"reason\":" + JsonString(r.reason);
             out += "}";
@@ -66,8 +67,8 @@ int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
     CConsole::Instance().Out("");
     CConsole::Instance().Out("Summary:");
     for (const auto& r : results) {
-        std::string line =
-            "  " + r.service + std::string(width - r.service.size() + 2, ' ') + LoadStr(r.succeeded ? 21527 : 21528);
+        std::string line = "  " + r.service + std::string(width - r.service.size() + 2, ' ') +
+                           LoadStr(r.succeeded ? str::kSuccess : str::kFail);
         if (!r.reason.empty())
             line += " (" + r.reason + ")";
         CConsole::Instance().Out(line);

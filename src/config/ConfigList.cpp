@@ -1,4 +1,5 @@
 #include "config/ConfigList.h"
+#include "res/StringIds.h"
 
 #include "common/HomeDirectory.h"
 #include "common/MessageService.h"
@@ -21,9 +22,6 @@ namespace tamrel {
 
 namespace {
 
-constexpr int kStrFileOpenError = 21537;
-constexpr int kStrFileCreationError = 21542;
-constexpr int kStrFileWriteError = 21543;
 // Records written between two fault points of a removal: small enough that a crash test
 // stops a large list half copied, large enough to keep the writes few.
 constexpr size_t kRecordsPerWrite = 64;
@@ -107,7 +105,7 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created, std::string* error) {
             SetError(error, fd >= 0 ? Reason("cannot create", path, errno) : reason);
             if (fd >= 0)
                 ::close(fd);
-            ShowMessageId(kStrFileCreationError, MsgButtons::Ok, MsgIcon::Stop);
+            ShowMessageId(str::kFileCreationError, MsgButtons::Ok, MsgIcon::Stop);
             return nullptr;
         }
         UpperCaseConfigField(entry.szServiceName);
@@ -119,7 +117,7 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created, std::string* error) {
         SetError(error, fd >= 0 ? Reason("cannot open", path, errno) : reason);
         if (fd >= 0)
             ::close(fd);
-        ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
+        ShowMessageId(str::kFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
         return nullptr;
     }
     ReportOpenPermissions(fd);
@@ -280,7 +278,7 @@ bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* e
         SetError(error, fd >= 0 ? Reason("cannot open", path, errno) : reason);
         if (fd >= 0)
             ::close(fd);
-        ShowMessageId(kStrFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
+        ShowMessageId(str::kFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
     ReportOpenPermissions(fd);
@@ -322,7 +320,7 @@ bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
         if (created)
             ::unlink(path.c_str()); // as before the save: no list rather than an empty one
         SetError(error, Reason("cannot write", path, failure));
-        ShowMessageId(kStrFileWriteError, MsgButtons::Ok, MsgIcon::Stop);
+        ShowMessageId(str::kFileWriteError, MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }
     if (created)

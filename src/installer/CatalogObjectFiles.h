@@ -6,8 +6,8 @@ namespace tamrel::installer {
 
 struct SingleObjectKind {
     const char* directory;     // "./Config/View/" or "./Config/PLSQL/"
-    int missingFileMessage;    // 21575 or 21581
-    int unreadableFileMessage; // 21576 or 21582
+    int missingFileMessage;    // str::kViewFileMissing or str::kPlsqlFileMissing
+    int unreadableFileMessage; // str::kViewFileUnreadable or str::kPlsqlFileUnreadable
     const char* creatingLog;   // "  Creating View "
     const char* publishingLog; // "    Publishing View "
     const char* privilege;     // "SELECT" or "EXECUTE"

@@ -5,6 +5,7 @@
 #include "installer/CatalogOwnerPassword.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -60,13 +61,13 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     }
     AppendLog("Checking existence of User TAMREL");
     if (!CatalogOwnerExists()) {
-        SetPhaseText(LoadStr(21553) + " ...");
+        SetPhaseText(LoadStr(str::kCreatingUser) + " ...");
         AppendLog(std::string("Creating user '") + "TAMREL" + "'.");
         bool created = ExecuteOrShow(stmt, "CREATE USER TAMREL IDENTIFIED BY " + password);
         std::fill(password.begin(), password.end(), '\0');
         if (!created) {
             AppendLog("User creation failed.");
-            ShowPlain(LoadStr(21501));
+            ShowPlain(LoadStr(str::kInstallationFailed));
             return false;
         }
         AppendLog("User TAMREL created.");
@@ -77,7 +78,7 @@ bool CCatalogInstaller::CreateCatalogOwner() {
         std::fill(password.begin(), password.end(), '\0');
         if (!altered) {
             AppendLog("Alter User failed.");
-            ShowPlain(LoadStr(21501));
+            ShowPlain(LoadStr(str::kInstallationFailed));
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "deffile/UnscrambledRead.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 using namespace tamrel;
@@ -37,7 +38,7 @@ bool CCatalogInstaller::RunTablePass(COCIStmt& stmt, const std::string& director
     SetProgressPosition(0);
     DefinitionSearch found = FindDefinitionFiles(HomePath(directory), "*.od");
     if (!found.ok) {
-        installer::ShowStop(LoadStr(21569));
+        installer::ShowStop(LoadStr(str::kTableFileMissing));
         return false;
     }
     for (const DefinitionFileEntry& entry : found.files) {
@@ -55,7 +56,7 @@ bool CCatalogInstaller::RunTableScript(COCIStmt& stmt, const std::string& direct
     std::string scriptName = ObjectNameFromFileName(fileName);
     FilePtr file = OpenDefinitionFile(HomePath(directory + fileName));
     if (!file) {
-        installer::ShowStop(FormatStr(21570, {fileName}));
+        installer::ShowStop(FormatStr(str::kCannotOpenCatalogFile, {fileName}));
         return false;
     }
     std::string statement;
@@ -85,7 +86,8 @@ CCatalogInstaller::StatementOutcome CCatalogInstaller::RunTableStatement(COCIStm
             if (StartsWithNoCase(statement, "CREATE TABLE tamrel_option") && code == 955)
                 return StatementOutcome::Next;
             bool skip = installer::AskYesNoDefaultNo(
-                installer::JoinBlankLine({FormatStr(21571, {scriptName}), stmt.getLastError(1), LoadStr(21574)}));
+                installer::JoinBlankLine({FormatStr(str::kErrorCreatingTable, {scriptName}), stmt.getLastError(1),
+                                          LoadStr(str::kAskContinueInstallation)}));
             return skip ? StatementOutcome::SkipScript : StatementOutcome::Fail;
         }
     }

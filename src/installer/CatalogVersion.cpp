@@ -3,6 +3,7 @@
 #include "db/COCIStmt.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 using namespace tamrel;
@@ -19,7 +20,8 @@ bool Succeeded(int status) {
 
 // The step's message built with the statement's error text and the closing line.
 bool FailWithError(COCIStmt& stmt, int messageId) {
-    ShowStop(JoinBlankLine({FormatStr(messageId, {kVersionTable}), stmt.getLastError(1), LoadStr(21578)}));
+    ShowStop(JoinBlankLine(
+        {FormatStr(messageId, {kVersionTable}), stmt.getLastError(1), LoadStr(str::kCannotContinueInstallation)}));
     return false;
 }
 
@@ -38,26 +40,27 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
         if (m_strServerVersion == "10g")
             drop += " purge";
         if (!Succeeded(stmt.execute(drop)) && stmt.getSQLCode() != 942)
-            return FailWithError(stmt, 21577);
+            return FailWithError(stmt, str::kErrorDroppingTable);
     }
     if (!Succeeded(stmt.execute("create table tamrel.tamrel_catalog_version (product_name varchar(16), "
                                 "catalog_version varchar(64))storage(initial 4k next 4k) ")))
-        return FailWithError(stmt, 21571);
+        return FailWithError(stmt, str::kErrorCreatingTable);
     if (!Succeeded(stmt.execute("grant select on tamrel.tamrel_catalog_version to public")))
-        return FailWithError(stmt, 21579);
+        return FailWithError(stmt, str::kErrorGrantingTable);
     if (!Succeeded(stmt.execute("lock table tamrel.tamrel_catalog_version in exclusive mode nowait"))) {
-        ShowStop(JoinBlankLine({LoadStr(21580), LoadStr(21578)}));
+        ShowStop(JoinBlankLine({LoadStr(str::kVersionTableLocked), LoadStr(str::kCannotContinueInstallation)}));
         return false;
     }
     if (!Succeeded(stmt.execute("delete from tamrel.tamrel_catalog_version")))
-        return FailWithError(stmt, 21583);
+        return FailWithError(stmt, str::kErrorUpdatingTable);
     std::string insert = FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s.%s.%s')",
                                     {"3.1", "5", "11"});
     if (!Succeeded(stmt.execute(insert)))
-        return FailWithError(stmt, 21583);
+        return FailWithError(stmt, str::kErrorUpdatingTable);
     if (!Succeeded(session->commit(0))) {
         // The commit is the session's: its error text, not the statement's stale one.
-        ShowStop(JoinBlankLine({FormatStr(21583, {kVersionTable}), session->getLastError(1), LoadStr(21578)}));
+        ShowStop(JoinBlankLine({FormatStr(str::kErrorUpdatingTable, {kVersionTable}), session->getLastError(1),
+                                LoadStr(str::kCannotContinueInstallation)}));
         return false;
     }
     AppendLog("Version Information created.");

@@ -4,6 +4,7 @@
 #include "db/COCISession.h"
 #include "db/CRowAttribute.h"
 #include "installer/DictionaryQuery.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 namespace tamrel {
@@ -15,7 +16,7 @@ int ConnectModeFromAuthMode(int authMode) {
 bool CheckServerRelease(const COCISession& session) {
     if (session.m_nMajorVersion >= 7)
         return true;
-    ShowMessageId(21510, MsgButtons::Ok, MsgIcon::Stop);
+    ShowMessageId(str::kOracleVersionTooLow, MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
 
@@ -29,7 +30,7 @@ bool InstalledCatalogVersion(COCISession* session, std::string& version) {
 }
 
 std::string UpgradeQuestionText(bool versionRead, const std::string& version) {
-    return versionRead ? FormatStr(21512, {version}) : LoadStr(21511);
+    return versionRead ? FormatStr(str::kAskUpgradeOrReconfigure, {version}) : LoadStr(str::kAskUpgrade);
 }
 
 bool AskUpgrade(COCISession* session) {
@@ -55,8 +56,8 @@ std::string DbmsInfoText(COCISession* session) {
     std::string text = session->m_strVersion + "\n\n";
     std::string host = QueryHostName(session);
     if (!host.empty())
-        text += LoadStr(21513) + " : " + host + "\n\n";
-    text += LoadStr(21514) + " : " + QueryDatabaseName(session);
+        text += LoadStr(str::kHostName) + " : " + host + "\n\n";
+    text += LoadStr(str::kDbName) + " : " + QueryDatabaseName(session);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 namespace tamrel::installer {
@@ -27,7 +28,7 @@ bool CheckDefinitionName(CCatalogInstaller& engine, const std::string& name, con
     ShowStop(JoinBlankLine({"Object name '" + shown + "' of " + source +
                                 " is not a simple SQL name (a letter followed by letters, digits, _, $ or #); "
                                 "it is not placed into any statement.",
-                            LoadStr(21578)}));
+                            LoadStr(str::kCannotContinueInstallation)}));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/CatalogOwnerPassword.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 using namespace tamrel;
@@ -11,20 +12,20 @@ using namespace tamrel;
 bool CCatalogInstaller::AbortRequested() {
     if (!m_bAbort)
         return false;
-    SetPhaseText(LoadStr(21550));
+    SetPhaseText(LoadStr(str::kAbortedByUser));
     return true;
 }
 
 bool CCatalogInstaller::FailStep(int phaseId, const char* logLine) {
     SetPhaseText(LoadStr(phaseId));
     AppendLog(logLine);
-    installer::ShowPlain(LoadStr(21501));
+    installer::ShowPlain(LoadStr(str::kInstallationFailed));
     return false;
 }
 
 bool CCatalogInstaller::Install() {
     if (!m_pDbaSession) {
-        installer::ShowPlain(LoadStr(21549));
+        installer::ShowPlain(LoadStr(str::kConnectionNotEstablished));
         return false;
     }
     // The password enters SQL unquoted: a wrong form stops the run before anything is changed.
@@ -40,20 +41,20 @@ bool CCatalogInstaller::Install() {
         return false;
 
     if (installer::EqualsNoCase(m_pDbaSession->getUser(), "SYS") && !CreateMonitoringRole(m_pDbaSession)) {
-        SetPhaseText(LoadStr(21551));
+        SetPhaseText(LoadStr(str::kMonitoringRoleMissing));
         return false;
     }
-    SetPhaseText(LoadStr(21553));
+    SetPhaseText(LoadStr(str::kCreatingUser));
     if (!CreateCatalogOwner())
-        return FailStep(21552, "User creation failed.");
+        return FailStep(str::kCreateUserFailed, "User creation failed.");
     if (AbortRequested())
         return false;
     if (!CreateSysViews(m_pDbaSession))
-        return FailStep(21554, "System View creation failed.");
+        return FailStep(str::kCreateSystemViewFailed, "System View creation failed.");
     if (AbortRequested())
         return false;
     if (!PublishSysPackages(m_pDbaSession))
-        return FailStep(21555, "System Packages creation failed.");
+        return FailStep(str::kCreateSystemPackagesFailed, "System Packages creation failed.");
     if (AbortRequested())
         return false;
 
@@ -64,7 +65,7 @@ bool CCatalogInstaller::Install() {
         return false;
     }
     if (!RunOwnerSteps()) {
-        SetPhaseText(LoadStr(21573));
+        SetPhaseText(LoadStr(str::kFailed));
         ReleaseSession(m_pOwnerSession);
         return false;
     }
@@ -84,33 +85,33 @@ bool CCatalogInstaller::OpenOwnerSession() {
     std::fill(password.begin(), password.end(), '\0');
     if (m_pOwnerSession)
         return true;
-    SetPhaseText(LoadStr(21549));
-    installer::ShowPlain(FormatStr(21556, {"TAMREL"}) + errorText);
+    SetPhaseText(LoadStr(str::kConnectionNotEstablished));
+    installer::ShowPlain(FormatStr(str::kCannotConnectAs, {"TAMREL"}) + errorText);
     return false;
 }
 
 bool CCatalogInstaller::RunOwnerSteps() {
-    SetPhaseText(LoadStr(21557));
+    SetPhaseText(LoadStr(str::kCreatingTables));
     AppendLog("Creating required Tables");
     ShowProgress(true);
     if (!CreateCatalogTables(m_pOwnerSession))
         return false;
 
-    SetPhaseText(LoadStr(21558));
+    SetPhaseText(LoadStr(str::kCreatingViews));
     AppendLog("Creating required Catalog Views");
     ShowProgress(true);
     if (!CreateCatalogViews(m_pOwnerSession))
         return false;
 
     ShowProgress(false);
-    SetPhaseText(LoadStr(21559));
+    SetPhaseText(LoadStr(str::kCreatingPlsqlObjects));
     AppendLog("Creating required PL/SQL Objects");
     ShowProgress(true);
     if (!CreatePLSQLObjects(m_pOwnerSession))
         return false;
 
     ShowProgress(false);
-    SetPhaseText(LoadStr(21560));
+    SetPhaseText(LoadStr(str::kCreatingVersionInfo));
     AppendLog("Creating Version Information");
     return CreateCatalogVersion(m_pOwnerSession);
 }

@@ -7,6 +7,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ const char* const kRole = "TAMREL_MONITORING_ROLE";
 bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     FilePtr file = OpenDefinitionFile(HomePath("./Config/mr.od"));
     if (!file) {
-        installer::ShowStop(LoadStr(21561));
+        installer::ShowStop(LoadStr(str::kRoleFileMissing));
         return false;
     }
     CNameListReader names(file.get(), true);
@@ -48,10 +49,10 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     }
     bool update = std::atoi(row.getValue(0).c_str()) == 1;
     if (update) {
-        SetPhaseText(FormatStr(21562, {kRole}));
+        SetPhaseText(FormatStr(str::kUpdatingRole, {kRole}));
         AppendLog("Updating Role TAMREL_MONITORING_ROLE");
     } else {
-        SetPhaseText(FormatStr(21563, {kRole}));
+        SetPhaseText(FormatStr(str::kCreatingRole, {kRole}));
         AppendLog("Creating Role TAMREL_MONITORING_ROLE");
         if (stmt.execute("create role TAMREL_MONITORING_ROLE") != 0) {
             ShowPlain(stmt.getLastError(1));

@@ -2,6 +2,7 @@
 #include "common/MessageService.h"
 #include "db/COCISession.h"
 #include "installer/CCatalogInstaller.h"
+#include "res/StringIds.h"
 
 #include <new>
 
@@ -29,7 +30,7 @@ COCISession* CCatalogInstaller::OpenSession(std::string& errorText, const std::s
     errorText.clear();
     COCISession* session = new (std::nothrow) COCISession();
     if (!session) {
-        tamrel::ShowMessageId(21568, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        tamrel::ShowMessageId(tamrel::str::kCannotAllocateMemory, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
         return nullptr;
     }
     session->m_bThreaded = true;

@@ -7,6 +7,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <utility>
@@ -46,7 +47,7 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
                              : "./Config/PLSQL/SysPackage." + m_strServerVersion + ".od";
     FilePtr file = OpenDefinitionFile(HomePath(list));
     if (!file) {
-        installer::ShowStop(LoadStr(views ? 21564 : 21566));
+        installer::ShowStop(LoadStr(views ? str::kSysViewFileMissing : str::kSysPackageFileMissing));
         return false;
     }
     // These two lists keep leading blanks as part of the name.
@@ -54,7 +55,7 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
     int count = names.Count();
     if (count == 0)
         return true;
-    SetPhaseText(LoadStr(views ? 21565 : 21567));
+    SetPhaseText(LoadStr(views ? str::kCreatingSysViews : str::kPublishingSysPackages));
     AppendLog(views ? "Creating SysViews" : "Publishing SysPackages");
     SetProgressRange(count);
     SetProgressPosition(0);

@@ -5,6 +5,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/InstallerMessages.h"
 #include "installer/TablespacePlanner.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 using namespace tamrel;
@@ -31,12 +32,12 @@ bool CCatalogInstaller::PrepareTablespaceChoices(TablespaceChoice& defaultChoice
             AppendLog("Install on existing Tablespace " + choice->name);
             continue;
         }
-        SetPhaseText(FormatStr(21545, {choice->name}) + " ...");
+        SetPhaseText(FormatStr(str::kCreatingTablespace, {choice->name}) + " ...");
         AppendLog("Creating Tablespace '" + choice->name + "'.");
         if (!CreateTablespace(*choice)) {
-            SetPhaseText(FormatStr(21544, {choice->name}));
+            SetPhaseText(FormatStr(str::kCreateTablespaceFailed, {choice->name}));
             AppendLog("Tablespace creation failed.");
-            installer::ShowPlain(LoadStr(21501));
+            installer::ShowPlain(LoadStr(str::kInstallationFailed));
             return false;
         }
         if (choice == &defaultChoice)

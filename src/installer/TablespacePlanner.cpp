@@ -4,6 +4,7 @@
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
         return false;
     choice.name = installer::ToUpper(choice.name);
     if (m_excluded.count(choice.name)) {
-        installer::ShowPlain(FormatStr(21546, {choice.name}));
+        installer::ShowPlain(FormatStr(str::kCannotCreateObjectOnTablespace, {choice.name}));
         return false;
     }
     choice.existing = existing;
@@ -112,7 +113,7 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
     if (!IsDatafileInDatabase(choice.datafile, inDatabase))
         return false;
     if (inDatabase) {
-        installer::ShowPlain(LoadStr(21547));
+        installer::ShowPlain(LoadStr(str::kDatafileAlreadyMember));
         return false;
     }
     return true;
@@ -121,7 +122,7 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
 bool IsAbsoluteDatafilePath(const std::string& path) {
     if (IsAbsoluteServerPath(path))
         return true;
-    ShowMessageId(21548, MsgButtons::Ok, MsgIcon::Stop);
+    ShowMessageId(str::kDatafilePathNotAbsolute, MsgButtons::Ok, MsgIcon::Stop);
     return false;
 }
 

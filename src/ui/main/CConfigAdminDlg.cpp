@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigList.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/AppIdentity.h"
@@ -98,13 +99,14 @@ int CConfigAdminDlg::DoModal() {
 }
 
 void CConfigAdminDlg::InsertColumns() {
-    static const int kTitles[] = {21522, 21523, 21524, 21525, 21526};
+    static const int kTitles[] = {tamrel::str::kTnsName, tamrel::str::kUserName, tamrel::str::kAuthenticationMode,
+                                  tamrel::str::kDefaultTablespace, tamrel::str::kTemporaryTablespace};
     static const int kWidths[] = {100, 80, 70, 110, 130, 80};
     const int kTextMargin = 12; // a cell's padding on both sides of its text
     QStringList titles;
     for (int id : kTitles)
         titles << StrQ(id);
-    titles << StrQ(21527) + QLatin1Char('/') + StrQ(21528);
+    titles << StrQ(tamrel::str::kSuccess) + QLatin1Char('/') + StrQ(tamrel::str::kFail);
     m_pList->setColumnCount(ColCount);
     m_pList->setHorizontalHeaderLabels(titles);
     // The widths were made for a smaller system font: a column is at least as wide as its
@@ -113,7 +115,7 @@ void CConfigAdminDlg::InsertColumns() {
     for (int column = 0; column < ColCount; ++column)
         m_pList->setColumnWidth(
             column, std::max(kWidths[column], headerMetrics.horizontalAdvance(titles[column]) + kTextMargin));
-    for (int id : {21541, 21527, 21528})
+    for (int id : {tamrel::str::kProcessing, tamrel::str::kSuccess, tamrel::str::kFail})
         m_pList->setColumnWidth(ColResult, std::max(m_pList->columnWidth(ColResult),
                                                     m_pList->fontMetrics().horizontalAdvance(StrQ(id)) + kTextMargin));
 }
@@ -171,7 +173,7 @@ void CConfigAdminDlg::OnNewEntry() {
         const QString name = Qs(serviceName);
         for (int row = 0; row < m_pList->rowCount(); ++row) {
             if (m_pList->item(row, ColServiceName)->text() == name) {
-                m_pList->item(row, ColResult)->setText(StrQ(21527));
+                m_pList->item(row, ColResult)->setText(StrQ(tamrel::str::kSuccess));
                 break;
             }
         }
@@ -192,7 +194,8 @@ void CConfigAdminDlg::OnReconfigureEntry() {
         return;
     std::string serviceName;
     const int result = RunInstallWizard(&m_currentEntry, serviceName);
-    m_pList->item(row, ColResult)->setText(StrQ(result == QDialog::Rejected ? 21528 : 21527));
+    m_pList->item(row, ColResult)
+        ->setText(StrQ(result == QDialog::Rejected ? tamrel::str::kFail : tamrel::str::kSuccess));
 }
 
 bool CConfigAdminDlg::RefuseDuringRun(const QString& text) {
@@ -216,12 +219,14 @@ void CConfigAdminDlg::OnRemoveEntry() {
     std::string names;
     for (int row : rows)
         names += (names.empty() ? "" : ", ") + m_pList->item(row, ColServiceName)->text().toStdString();
-    if (tamrel::ShowMessage(tamrel::FormatStr(21535, {names}), tamrel::MsgButtons::OkCancel) != tamrel::MsgAnswer::Ok)
+    if (tamrel::ShowMessage(tamrel::FormatStr(tamrel::str::kAskDeleteConfiguration, {names}),
+                            tamrel::MsgButtons::OkCancel) != tamrel::MsgAnswer::Ok)
         return;
     // From the last row up, so that deleting a row never moves one still to be done.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (!tamrel::RemoveConfigEntries(m_pList->item(*it, ColServiceName)->text().toStdString())) {
-            tamrel::ShowMessageId(21536, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+            tamrel::ShowMessageId(tamrel::str::kDeleteConfigurationFailed, tamrel::MsgButtons::Ok,
+                                  tamrel::MsgIcon::Stop);
             return;
         }
         m_pList->removeRow(*it);

@@ -4,6 +4,7 @@
 #include "config/ConfigList.h"
 #include "db/COCISession.h"
 #include "installer/ConnectionCheck.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/main/CConfigAdminDlg.h"
@@ -28,7 +29,8 @@ void CConfigAdminDlg::OnBatchConfiguration() {
     // The worker of the last run may still be on its way out; it is done in a moment.
     if (m_bBatchActive)
         return;
-    if (tamrel::ShowMessageId(21539, tamrel::MsgButtons::YesNo, tamrel::MsgIcon::Question) != tamrel::MsgAnswer::Yes)
+    if (tamrel::ShowMessageId(tamrel::str::kAskBatchUpgrade, tamrel::MsgButtons::YesNo, tamrel::MsgIcon::Question) !=
+        tamrel::MsgAnswer::Yes)
         return;
     for (int row = 0; row < m_pList->rowCount(); ++row)
         m_pList->item(row, ColResult)->setText(QString());
@@ -48,7 +50,7 @@ bool CConfigAdminDlg::StartBatchThread() {
     m_bBatchActive = true;
     if (!LaunchBatchWorker()) {
         m_bBatchActive = false;
-        tamrel::ShowMessageId(21540);
+        tamrel::ShowMessageId(tamrel::str::kFailedToCreateThread);
         return false;
     }
     return true;
@@ -106,7 +108,7 @@ void CConfigAdminDlg::ProcessBatchRow(int row) {
         !ConnectEntry(tamrel::ConfigFieldText(m_currentEntry.szUserName),
                       tamrel::ConfigFieldText(m_currentEntry.szPassword),
                       tamrel::ConfigFieldText(m_currentEntry.szServiceName), m_currentEntry.nAuthMode)) {
-        SetResultCell(row, tamrel::LoadStr(21528));
+        SetResultCell(row, tamrel::LoadStr(tamrel::str::kFail));
         m_bRunning = false;
         return;
     }
@@ -118,12 +120,12 @@ void CConfigAdminDlg::ProcessBatchRow(int row) {
     Install();
     m_bRunning = false;
     if (m_bSucceeded) {
-        AppendLog(tamrel::LoadStr(21505));
+        AppendLog(tamrel::LoadStr(tamrel::str::kFinishedSuccessfully));
         AppendLog("");
-        m_pPhaseDisplay->SetPhaseText(tamrel::LoadStr(21505));
-        SetResultCell(row, tamrel::LoadStr(21527));
+        m_pPhaseDisplay->SetPhaseText(tamrel::LoadStr(tamrel::str::kFinishedSuccessfully));
+        SetResultCell(row, tamrel::LoadStr(tamrel::str::kSuccess));
     } else {
-        SetResultCell(row, tamrel::LoadStr(21528));
+        SetResultCell(row, tamrel::LoadStr(tamrel::str::kFail));
     }
 }
 
@@ -140,11 +142,11 @@ bool CConfigAdminDlg::ConnectEntry(const std::string& user, const std::string& p
         AppendLog("Connected");
     AppendLog("");
     if (!m_pDbaSession) {
-        tamrel::ShowMessage(tamrel::LoadStr(21538) + "\n\n" + errorText);
+        tamrel::ShowMessage(tamrel::LoadStr(tamrel::str::kCannotConnectToDbms) + "\n\n" + errorText);
         return false;
     }
     if (m_pDbaSession->m_nMajorVersion < 7) {
-        tamrel::ShowMessageId(21510, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        tamrel::ShowMessageId(tamrel::str::kOracleVersionTooLow, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
         return false;
     }
     m_bConnected = true;
@@ -192,12 +194,12 @@ void CConfigAdminDlg::MarkRowInProgress(int row) {
     CallOnUiThread([this, row] {
         m_pList->scrollToItem(m_pList->item(row, ColServiceName));
         m_pList->SetRowColors(row, kRunText, kRunBack);
-        m_pList->item(row, ColResult)->setText(QString::fromStdString(tamrel::LoadStr(21541)));
+        m_pList->item(row, ColResult)->setText(QString::fromStdString(tamrel::LoadStr(tamrel::str::kProcessing)));
     });
 }
 
 void CConfigAdminDlg::MarkLaterRowsFailed(int row) {
-    const std::string fail = tamrel::LoadStr(21528);
+    const std::string fail = tamrel::LoadStr(tamrel::str::kFail);
     const int rows = RowCount();
     for (int later = row + 1; later < rows; ++later)
         SetResultCell(later, fail);

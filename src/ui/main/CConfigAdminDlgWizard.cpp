@@ -1,13 +1,14 @@
 // The list window's way into the installation wizard.
 #include "ui/main/CConfigAdminDlg.h"
 
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/wizard/CInstallDlg.h"
 
 #include <algorithm>
 
 int CConfigAdminDlg::RunInstallWizard(const tamrel::ConfigEntry* entry, std::string& serviceName) {
-    CInstallDlg wizard(QString::fromStdString(tamrel::LoadStr(21534)), nullptr, 0);
+    CInstallDlg wizard(QString::fromStdString(tamrel::LoadStr(tamrel::str::kAppTitle)), nullptr, 0);
     CInstallPageConnection& connection = wizard.m_pageConnection;
     if (entry) {
         connection.m_strTnsName = QString::fromStdString(tamrel::ConfigFieldText(entry->szServiceName));

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigList.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CQtPhaseDisplay.h"
@@ -25,8 +26,8 @@ QString Str(int id) {
 
 CInstallDlg::CInstallDlg(const QString& caption, QWidget* parent, int firstPage)
     : CWizardSheet(caption, parent, firstPage) {
-    m_pageDefaultTablespace.SetCaption(Str(21503));
-    m_pageTemporaryTablespace.SetCaption(Str(21504));
+    m_pageDefaultTablespace.SetCaption(Str(tamrel::str::kSelectDefaultTablespace));
+    m_pageTemporaryTablespace.SetCaption(Str(tamrel::str::kSelectTemporaryTablespace));
     m_pageDefaultTablespace.m_bTemporary = false;
     m_pageTemporaryTablespace.m_bTemporary = true;
     for (CWizardPage* page :
@@ -48,9 +49,9 @@ CInstallDlg::~CInstallDlg() {
 }
 
 void CInstallDlg::OnInitDialog() {
-    BackButton()->setText(Str(21521));
-    NextButton()->setText(Str(21520));
-    CancelButton()->setText(Str(18639));
+    BackButton()->setText(Str(tamrel::str::kBack));
+    NextButton()->setText(Str(tamrel::str::kNext));
+    CancelButton()->setText(Str(tamrel::str::kCancel));
 }
 
 bool CInstallDlg::PreTranslateKey(QKeyEvent* event) {
@@ -120,11 +121,12 @@ bool CInstallDlg::TakePageValues() {
         std::string value;
         std::string refusal;
     };
-    const Field fields[] = {{m_entry.szServiceName, connection.m_strTnsName.toStdString(), TooLongText(21522)},
-                            {m_entry.szUserName, connection.m_strUserName.toStdString(), TooLongText(21523)},
-                            {m_entry.szDefaultTablespace, m_defaultChoice.name, TooLongText(21525)},
-                            {m_entry.szTemporaryTablespace, m_temporaryChoice.name, TooLongText(21526)},
-                            {m_entry.szPassword, connection.m_strPassword.toStdString(), PasswordTooLongText()}};
+    const Field fields[] = {
+        {m_entry.szServiceName, connection.m_strTnsName.toStdString(), TooLongText(tamrel::str::kTnsName)},
+        {m_entry.szUserName, connection.m_strUserName.toStdString(), TooLongText(tamrel::str::kUserName)},
+        {m_entry.szDefaultTablespace, m_defaultChoice.name, TooLongText(tamrel::str::kDefaultTablespace)},
+        {m_entry.szTemporaryTablespace, m_temporaryChoice.name, TooLongText(tamrel::str::kTemporaryTablespace)},
+        {m_entry.szPassword, connection.m_strPassword.toStdString(), PasswordTooLongText()}};
     for (const Field& field : fields) {
         if (tamrel::SetConfigField(field.field, field.value))
             continue;
@@ -152,7 +154,7 @@ bool CInstallDlg::StartInstallThread() {
     try {
         m_installThread = std::thread([this] { InstallThread(this); });
     } catch (const std::system_error&) {
-        tamrel::ShowMessageId(21500);
+        tamrel::ShowMessageId(tamrel::str::kThreadCreationFailed);
         return false;
     }
     return true;
@@ -172,11 +174,11 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     sheet->m_bRunning = false;
 
     if (sheet->m_bSucceeded) {
-        const std::string finished = LoadStr(21505);
+        const std::string finished = LoadStr(tamrel::str::kFinishedSuccessfully);
         sheet->AppendLog(finished);
         sheet->SetPhaseText(finished);
         CallOnUiThread([sheet] { sheet->CancelButton()->hide(); });
-        sheet->SendFinishText(Str(21506));
+        sheet->SendFinishText(Str(tamrel::str::kFinish));
     } else {
         sheet->PostWizardButtons(kBack);
     }

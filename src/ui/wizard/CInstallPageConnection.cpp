@@ -6,6 +6,7 @@
 #include "db/CSQLNet.h"
 #include "db/CTnsNames.h"
 #include "installer/ConnectionCheck.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui/wizard/WaitCursor.h"
@@ -64,8 +65,8 @@ void CInstallPageConnection::SelectTnsName(const QString& name) {
 bool CInstallPageConnection::OnInitDialog() {
     UpdateData(false);
     UpdateData(true);
-    m_strInstruction1 = QString::fromStdString(LoadStr(21530));
-    m_strInstruction2 = QString::fromStdString(LoadStr(21531));
+    m_strInstruction1 = QString::fromStdString(LoadStr(tamrel::str::kLogonAsSys));
+    m_strInstruction2 = QString::fromStdString(LoadStr(tamrel::str::kEnterPasswordAndService));
     UpdateData(false);
 
     const std::string path = CSQLNet::GetTnsNamesFile();
@@ -73,7 +74,7 @@ bool CInstallPageConnection::OnInitDialog() {
         return false;
     QStringList names;
     ReadTnsServiceNames(path, names);
-    m_ui->ctl_1704->setText(QString::fromStdString(LoadStr(21529)));
+    m_ui->ctl_1704->setText(QString::fromStdString(LoadStr(tamrel::str::kSysdbaNote)));
 
     // A sorted list, as the user reads it: "(LOCAL)" before the names.
     names.append(QStringLiteral("(LOCAL)"));
@@ -126,7 +127,7 @@ int CInstallPageConnection::OnWizardNext() {
     CWaitCursor wait;
     UpdateData(true);
     if (m_strPassword.isEmpty()) {
-        tamrel::ShowMessageId(21508, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
+        tamrel::ShowMessageId(tamrel::str::kInputPassword, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
         m_ui->ctl_1634->setFocus();
         return 1;
     }
@@ -147,8 +148,8 @@ bool CInstallPageConnection::CheckEntryLengths() {
         std::string refusal;
         QWidget* control;
     };
-    const Field fields[] = {{m_strTnsName, CInstallDlg::TooLongText(21522), m_comboTnsName},
-                            {m_strUserName, CInstallDlg::TooLongText(21523), m_ui->ctl_1630},
+    const Field fields[] = {{m_strTnsName, CInstallDlg::TooLongText(tamrel::str::kTnsName), m_comboTnsName},
+                            {m_strUserName, CInstallDlg::TooLongText(tamrel::str::kUserName), m_ui->ctl_1630},
                             {m_strPassword, CInstallDlg::PasswordTooLongText(), m_ui->ctl_1634}};
     for (const Field& field : fields) {
         if (field.value.toUtf8().size() < static_cast<int>(tamrel::kConfigFieldSize))
@@ -169,7 +170,7 @@ bool CInstallPageConnection::Connect() {
     }
     const int connectMode = tamrel::ConnectModeFromAuthMode(m_nAuthMode);
     m_ui->ctl_21312->show();
-    m_strConnecting = QString::fromStdString(LoadStr(21507));
+    m_strConnecting = QString::fromStdString(LoadStr(tamrel::str::kConnecting));
     UpdateData(false);
     m_ui->ctl_21312->repaint();
 
@@ -178,7 +179,8 @@ bool CInstallPageConnection::Connect() {
                                               m_strTnsName.toStdString(), connectMode);
     m_ui->ctl_21312->hide();
     if (!sheet->m_pDbaSession) {
-        tamrel::ShowMessage(LoadStr(21509) + "\n\n" + errorText, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        tamrel::ShowMessage(LoadStr(tamrel::str::kConnectionFailure) + "\n\n" + errorText, tamrel::MsgButtons::Ok,
+                            tamrel::MsgIcon::Stop);
         return false;
     }
     if (!tamrel::CheckServerRelease(*sheet->m_pDbaSession))

@@ -3,6 +3,7 @@
 #include "common/MessageService.h"
 #include "config/ConfigEntry.h"
 #include "installer/TablespacePlanner.h"
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui/wizard/WaitCursor.h"
@@ -54,7 +55,8 @@ void CInstallPageTablespace::DoDataExchange(bool save) {
 }
 
 bool CInstallPageTablespace::OnInitDialog() {
-    m_ui->ctl_21314->setText(QString::fromStdString(LoadStr(m_bTemporary ? 21516 : 21515)));
+    m_ui->ctl_21314->setText(QString::fromStdString(
+        LoadStr(m_bTemporary ? tamrel::str::kTemporaryTablespacePrompt : tamrel::str::kDefaultTablespacePrompt)));
     return true;
 }
 
@@ -193,12 +195,14 @@ int CInstallPageTablespace::OnWizardNext() {
         return -1;
     m_strTablespace = m_strTablespace.toUpper();
     if (m_mapExcluded.contains(m_strTablespace)) {
-        tamrel::ShowMessage(tamrel::FormatStr(21546, {m_strTablespace.toStdString()}));
+        tamrel::ShowMessage(
+            tamrel::FormatStr(tamrel::str::kCannotCreateObjectOnTablespace, {m_strTablespace.toStdString()}));
         return 1;
     }
     if (m_strTablespace.toUtf8().size() >= static_cast<int>(tamrel::kConfigFieldSize)) {
-        tamrel::ShowMessage(CInstallDlg::TooLongText(m_bTemporary ? 21526 : 21525), tamrel::MsgButtons::Ok,
-                            tamrel::MsgIcon::Exclamation);
+        tamrel::ShowMessage(CInstallDlg::TooLongText(m_bTemporary ? tamrel::str::kTemporaryTablespace
+                                                                  : tamrel::str::kDefaultTablespace),
+                            tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
         return 1;
     }
     if (existing)
@@ -212,7 +216,7 @@ int CInstallPageTablespace::OnWizardNext() {
     if (!IsDatafileInDatabase(m_strDatafile, inDatabase))
         return 1;
     if (inDatabase) {
-        tamrel::ShowMessageId(21547);
+        tamrel::ShowMessageId(tamrel::str::kDatafileAlreadyMember);
         return 1;
     }
     return 0;
