@@ -1,5 +1,4 @@
 #include "config/ConfigList.h"
-#include "res/StringIds.h"
 
 #include "common/HomeDirectory.h"
 #include "common/MessageService.h"
@@ -7,6 +6,7 @@
 #include "config/ConfigListLock.h"
 #include "config/ConfigRecord.h"
 #include "deffile/ScrambleCodec.h"
+#include "res/StringIds.h"
 
 #include <algorithm>
 #include <atomic>
