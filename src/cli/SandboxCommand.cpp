@@ -59,7 +59,8 @@ bool ParsePasswords(const Args& args, size_t from, sandbox::InitOptions& options
 
 const char* const kInitUsage =
     "usage: tamrel-config sandbox init [--sys-password P] [--system-password P]\n\n"
-    "Creates every missing simulated database (ORA7, ORA8, ORA8I, ORA9I, ORA10G, ORA19C) and\n"
+    "Creates every missing simulated database (ORA7, ORA8, ORA8I, ORA901, ORA9I, ORA101, ORA10G,\n"
+    "ORA19C) and "
     "Sandbox/tnsnames.ora. Existing databases are left as they are. The passwords apply to the\n"
     "databases created now (defaults: change_on_install for SYS, manager for SYSTEM).\n";
 

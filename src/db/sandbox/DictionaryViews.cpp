@@ -1,15 +1,16 @@
 #include "db/sandbox/DictionaryViews.h"
 
+#include "db/sandbox/DictionaryColumns.h"
 #include "db/sandbox/Privileges.h"
 
-#include <functional>
+#include <algorithm>
 #include <map>
 #include <set>
 
 namespace tamrel::sandbox {
 namespace {
 
-using Builder = std::function<void(CExecContext&, Relation&)>;
+using Builder = void (*)(CExecContext&, Relation&);
 
 void FromQuery(CExecContext& ctx, Relation& out, std::vector<std::string> columns, const std::string& sql,
                const Row& params = {}) {
@@ -406,27 +407,50 @@ const std::map<std::string, Builder>& Builders() {
     return builders;
 }
 
+// Gives `rel` the columns of the release's facts, in their order: a column the builder
+// does not compute reads NULL, one the facts give to other releases only is dropped, and
+// one the facts do not know is kept at the end.
+void Conform(Relation& rel, const std::string& view, const std::vector<std::string>& columns) {
+    std::vector<std::string> names = columns;
+    for (const auto& c : rel.columns)
+        if (!ColumnKnown(view, c))
+            names.push_back(c);
+    std::vector<int> from;
+    for (const auto& n : names) {
+        auto it = std::find(rel.columns.begin(), rel.columns.end(), n);
+        from.push_back(it == rel.columns.end() ? -1 : static_cast<int>(it - rel.columns.begin()));
+    }
+    for (auto& row : rel.rows) {
+        Row out;
+        for (int i : from)
+            out.push_back(i < 0 ? Value() : row[static_cast<size_t>(i)]);
+        row = std::move(out);
+    }
+    rel.columns = std::move(names);
+}
+
 } // namespace
 
 bool BuildDictionaryView(CExecContext& ctx, const std::string& name, Relation& out) {
-    const auto& builders = Builders();
-    auto it = builders.find(name);
-    if (it != builders.end()) {
-        it->second(ctx, out);
-        return true;
-    }
     // GV$ views: the V$ view's rows, with the instance number in front.
-    if (name.rfind("GV_$", 0) == 0) {
-        auto v = builders.find(name.substr(1));
-        if (v == builders.end())
-            return false;
-        v->second(ctx, out);
+    const bool global = name.rfind("GV_$", 0) == 0;
+    const std::string view = global ? name.substr(1) : name;
+    const auto& builders = Builders();
+    auto it = builders.find(view);
+    std::vector<std::string> columns;
+    const bool known = ReleaseColumns(view, ctx.Code(), columns);
+    if (it == builders.end() && !known)
+        return false;
+    if (it != builders.end())
+        it->second(ctx, out);
+    if (known)
+        Conform(out, view, columns);
+    if (global) {
         out.columns.insert(out.columns.begin(), "INST_ID");
         for (auto& r : out.rows)
             r.insert(r.begin(), std::string("1"));
-        return true;
     }
-    return false;
+    return true;
 }
 
 } // namespace tamrel::sandbox

@@ -1,9 +1,11 @@
 // CREATE [OR REPLACE] PACKAGE [BODY] / PROCEDURE / FUNCTION / TRIGGER / TYPE.
-// Units are stored, not compiled: a body without its specification, or a text that
-// does not close its block, is stored INVALID with its error, and the statement
-// succeeds with information, as on a server.
+// Units are stored, not run: a text that does not close its block, a body without its
+// specification or without a subprogram the specification declares, SQL naming what
+// the owner cannot read, or a call of a unit that does not exist makes the unit
+// INVALID with its errors, and the statement succeeds with information, as on a server.
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
+#include "db/sandbox/PlsqlCheck.h"
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SandboxSeeder.h"
 #include "db/sandbox/SchemaObjects.h"
@@ -101,7 +103,17 @@ void ExecCreatePlsql(CExecContext& ctx, bool orReplace, size_t createIndex) {
         if (!FindObjectOfType(ctx.store, owner, name, specType))
             error = CompileError{1, 14, "PLS-00304: cannot compile body of '" + name + "' without its specification"};
     }
-    std::string status = error ? "INVALID" : "VALID";
+    std::vector<CompileError> errors;
+    if (error)
+        errors.push_back(*error);
+    else if (type == "PACKAGE" || type == "PACKAGE BODY" || type == "PROCEDURE" || type == "FUNCTION")
+        for (auto& found : CheckUnit(ctx, owner, name, type, source, toks)) {
+            CompileError e;
+            LineAndColumn(source, found.offset, e);
+            e.text = std::move(found.text);
+            errors.push_back(std::move(e));
+        }
+    std::string status = errors.empty() ? "VALID" : "INVALID";
     if (existing) {
         ctx.store.Exec("UPDATE objects SET text = ?, status = ? WHERE object_id = ?",
                        {source, status, std::to_string(existing->id)});
@@ -109,10 +121,13 @@ void ExecCreatePlsql(CExecContext& ctx, bool orReplace, size_t createIndex) {
     } else {
         InsertObject(ctx, owner, name, type, status, source, std::nullopt);
     }
-    if (!error)
+    if (errors.empty())
         return;
-    ctx.store.Exec("INSERT INTO errors VALUES(?, ?, ?, 1, ?, ?, ?)",
-                   {owner, name, type, std::to_string(error->line), std::to_string(error->position), error->text});
+    int sequence = 0;
+    for (const auto& e : errors)
+        ctx.store.Exec("INSERT INTO errors VALUES(?, ?, ?, ?, ?, ?, ?)",
+                       {owner, name, type, std::to_string(++sequence), std::to_string(e.line),
+                        std::to_string(e.position), e.text});
     ctx.SetWithInfo();
 }
 

@@ -1,9 +1,12 @@
 // CREATE [OR REPLACE] [FORCE] VIEW: the text is stored; the objects it reads must
-// exist and be visible to the view's owner through direct grants.
+// exist and be visible to the view's owner through direct grants, and the columns it
+// names must be theirs. The view keeps the names of its columns.
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SchemaObjects.h"
+#include "db/sandbox/SelectParser.h"
+#include "db/sandbox/SqlCheck.h"
 
 #include <set>
 
@@ -147,6 +150,26 @@ void ExecCreateView(CExecContext& ctx, bool orReplace, size_t) {
         if (obj && CanAccess(ctx.db, owner, false, *obj, "SELECT", false))
             ThrowOra(1031);
         ThrowOra(942);
+    }
+    if (status == "VALID") {
+        CSqlCursor query(cur);
+        query.Seek(queryStart);
+        std::shared_ptr<SelectQuery> parsed;
+        try {
+            parsed = ParseQueryForCheck(query);
+        } catch (const COraError&) {
+            // A query the sandbox cannot read is taken as it is, its tables checked above.
+        }
+        try {
+            QueryShape shape = parsed ? CheckQuery(ctx, *parsed, {owner, true, nullptr}) : QueryShape{{}, true};
+            if (aliases.empty() && !shape.open)
+                for (const auto& c : shape.columns)
+                    aliases.push_back({c, "", true, std::nullopt});
+        } catch (const COraError&) {
+            if (!force)
+                throw;
+            status = "INVALID";
+        }
     }
     auto existing = FindObject(ctx.store, owner, name);
     if (existing) {

@@ -11,7 +11,22 @@ struct Expr;
 using ExprP = std::shared_ptr<Expr>;
 struct SelectQuery;
 
-enum class ExprKind { Literal, Null, Bind, Column, Func, Binary, Not, Negate, IsNull, Like, In, Between, Case };
+enum class ExprKind {
+    Literal,
+    Null,
+    Bind,
+    Column,
+    Func,
+    Binary,
+    Not,
+    Negate,
+    IsNull,
+    Like,
+    In,
+    Between,
+    Case,
+    Subquery
+};
 
 struct Expr {
     ExprKind kind = ExprKind::Null;
@@ -22,6 +37,8 @@ struct Expr {
     bool star = false;     // COUNT(*)
     bool distinct = false; // COUNT(DISTINCT x)
     bool numeric = false;  // a number literal
+    // Subquery: (SELECT ...), IN (SELECT ...), EXISTS (SELECT ...)
+    std::shared_ptr<SelectQuery> subquery;
 };
 
 struct SelectItem {
@@ -43,6 +60,7 @@ struct SelectQuery {
     std::vector<FromItem> from;
     ExprP where;
     std::vector<ExprP> groupBy;
+    ExprP having;
     std::vector<std::pair<ExprP, bool>> orderBy; // expression, descending
     std::shared_ptr<SelectQuery> unionAll;       // the next block of a UNION ALL chain
 };

@@ -7,6 +7,27 @@
 namespace tamrel::sandbox {
 namespace {
 
+// Set while a view or a stored unit is read for its checks: subqueries in expressions,
+// HAVING and calls of packaged functions are then parsed, though not executed.
+thread_local int t_forCheck = 0;
+
+struct CForCheck {
+    CForCheck() { ++t_forCheck; }
+    ~CForCheck() { --t_forCheck; }
+    CForCheck(const CForCheck&) = delete;
+    CForCheck& operator=(const CForCheck&) = delete;
+};
+
+std::shared_ptr<SelectQuery> ParseQueryInner(CSqlCursor& cur);
+
+ExprP SubqueryExpr(CSqlCursor& cur) {
+    auto e = std::make_shared<Expr>();
+    e->kind = ExprKind::Subquery;
+    e->subquery = ParseQueryInner(cur);
+    cur.ExpectOp(")", 907);
+    return e;
+}
+
 const char* const kReserved[] = {"FROM",    "WHERE", "GROUP",  "ORDER", "UNION", "MINUS", "INTERSECT", "HAVING",
                                  "CONNECT", "START", "AND",    "OR",    "NOT",   "IS",    "LIKE",      "IN",
                                  "BETWEEN", "AS",    "ON",     "JOIN",  "WHEN",  "THEN",  "ELSE",      "END",
@@ -92,8 +113,11 @@ ExprP ParsePrimary(CSqlCursor& cur) {
     case TokKind::Op:
         if (t.IsOp("(")) {
             cur.Next();
-            if (cur.PeekIs("SELECT"))
-                ThrowOra(900); // scalar subqueries are not modelled
+            if (cur.PeekIs("SELECT")) {
+                if (!t_forCheck)
+                    ThrowOra(900); // scalar subqueries are not modelled
+                return SubqueryExpr(cur);
+            }
             ExprP inner = ParseOr(cur);
             cur.ExpectOp(")", 907);
             return inner;
@@ -115,6 +139,10 @@ ExprP ParsePrimary(CSqlCursor& cur) {
     }
     if (t.kind == TokKind::Ident && IsReserved(t))
         ThrowOra(936);
+    if (t_forCheck && t.Is("EXISTS") && cur.Peek(1).IsOp("(") && cur.PeekIs("SELECT", 2)) {
+        cur.Next(), cur.Next();
+        return SubqueryExpr(cur);
+    }
     std::string first = cur.Name(936);
     if (t.kind == TokKind::Ident && cur.Peek().IsOp("("))
         return ParseFunction(cur, first);
@@ -133,6 +161,11 @@ ExprP ParsePrimary(CSqlCursor& cur) {
     }
     if (cur.Peek().IsOp("(") && cur.Peek(1).IsOp("+") && cur.Peek(2).IsOp(")")) { // outer join marker
         cur.Next(), cur.Next(), cur.Next();
+    }
+    if (t_forCheck && !e->qualifier.empty() && cur.Peek().IsOp("(")) { // package.function(...)
+        ExprP call = ParseFunction(cur, e->text);
+        call->qualifier = e->qualifier;
+        return call;
     }
     return e;
 }
@@ -199,8 +232,12 @@ ExprP ParseComparison(CSqlCursor& cur) {
         e->negated = negated;
         e->args.push_back(left);
         cur.ExpectOp("(", 906);
-        if (cur.PeekIs("SELECT"))
-            ThrowOra(900);
+        if (cur.PeekIs("SELECT")) {
+            if (!t_forCheck)
+                ThrowOra(900);
+            e->args.push_back(SubqueryExpr(cur));
+            return e;
+        }
         do {
             e->args.push_back(ParseAdd(cur));
         } while (cur.AcceptOp(","));
@@ -322,8 +359,12 @@ std::shared_ptr<SelectQuery> ParseBlock(CSqlCursor& cur) {
         do {
             q->groupBy.push_back(ParseAdd(cur));
         } while (cur.AcceptOp(","));
-        if (cur.PeekIs("HAVING"))
+    }
+    if (cur.PeekIs("HAVING")) {
+        if (!t_forCheck)
             ThrowOra(900);
+        cur.Next();
+        q->having = ParseOr(cur);
     }
     return q;
 }
@@ -339,6 +380,22 @@ ExprP ParseExpr(CSqlCursor& cur) {
 }
 
 std::shared_ptr<SelectQuery> ParseQuery(CSqlCursor& cur) {
+    return ParseQueryInner(cur);
+}
+
+std::shared_ptr<SelectQuery> ParseQueryForCheck(CSqlCursor& cur) {
+    CForCheck scope;
+    return ParseQueryInner(cur);
+}
+
+ExprP ParseExprForCheck(CSqlCursor& cur) {
+    CForCheck scope;
+    return ParseOr(cur);
+}
+
+namespace {
+
+std::shared_ptr<SelectQuery> ParseQueryInner(CSqlCursor& cur) {
     auto first = ParseBlock(cur);
     auto last = first;
     while (cur.PeekIs("UNION") || cur.PeekIs("MINUS") || cur.PeekIs("INTERSECT")) {
@@ -360,5 +417,7 @@ std::shared_ptr<SelectQuery> ParseQuery(CSqlCursor& cur) {
     }
     return first;
 }
+
+} // namespace
 
 } // namespace tamrel::sandbox

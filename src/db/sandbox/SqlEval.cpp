@@ -435,6 +435,8 @@ Value Eval(const ExprP& e, const EvalEnv& env) {
         }
         return e->text == "ELSE" ? Eval(e->args.back(), env) : std::nullopt;
     }
+    case ExprKind::Subquery:
+        ThrowOra(900); // parsed only for the checks of views and stored units
     }
     return std::nullopt;
 }

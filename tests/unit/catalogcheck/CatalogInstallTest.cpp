@@ -25,9 +25,10 @@ void PrintTo(const CServiceCase& c, std::ostream* out) {
     *out << c.service;
 }
 
-// ORA19C is missing: from 12c on RESOURCE brings no tablespace quota, so the catalog
-// owner's first INSERT fails with ORA-01950 until the installer grants a quota.
-const CServiceCase kServices[] = {{"ORA7", "7"}, {"ORA8", "8"}, {"ORA8I", "8i"}, {"ORA9I", "9i"}, {"ORA10G", "10g"}};
+// Both ends of every label's range: 9i is 9.0.1 to 9.2, 10g is 10.1 on (ORA8I is
+// 8.1.7, the newest 8i; the sandbox does not tell 8.1.5 apart).
+const CServiceCase kServices[] = {{"ORA7", "7"},   {"ORA8", "8"},     {"ORA8I", "8i"},   {"ORA901", "9i"},
+                                  {"ORA9I", "9i"}, {"ORA101", "10g"}, {"ORA10G", "10g"}, {"ORA19C", "10g"}};
 
 class CatalogInstallTest : public ::testing::TestWithParam<CServiceCase> {
 protected:
