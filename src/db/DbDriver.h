@@ -14,6 +14,15 @@ inline constexpr int kStatusSuccessWithInfo = 1;
 inline constexpr int kStatusNoData = 100;
 inline constexpr int kStatusError = -1;
 
+// A call that must succeed outright: a fetch, a connect, a statement whose warning matters.
+inline constexpr bool IsOk(int status) {
+    return status == kStatusSuccess;
+}
+// A statement that did its work, perhaps with a warning (PL/SQL created with compilation errors).
+inline constexpr bool IsOkOrInfo(int status) {
+    return status == kStatusSuccess || status == kStatusSuccessWithInfo;
+}
+
 // Connect modes (the Oracle Call Interface's session modes).
 inline constexpr int kModeDefault = 0;
 inline constexpr int kModeSysdba = 2;

@@ -34,7 +34,7 @@ bool CCatalogInstaller::CreateSingleObjects(COCISession* session, const installe
         return false;
     }
     COCIStmt stmt;
-    if (stmt.startUp(session, false) != 0) {
+    if (!db::IsOk(stmt.startUp(session, false))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -80,14 +80,14 @@ bool CCatalogInstaller::CreateSingleObject(COCIStmt& stmt, const installer::Sing
         ReplaceCrLfWithLf(statement);
     StripStatementTerminators(statement, kind.stripSemicolons);
     // Success with information means a unit compiled with errors: not a usable object.
-    if (stmt.execute(statement) != 0) {
+    if (!db::IsOk(stmt.execute(statement))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }
     AppendLog(kind.publishingLog + name);
     std::string grant = std::string("GRANT ") + kind.privilege + " ON TAMREL." + name;
-    if (stmt.execute(grant + " TO PUBLIC") != 0 ||
-        (DbaIsSys() && stmt.execute(grant + " TO TAMREL_MONITORING_ROLE") != 0)) {
+    if (!db::IsOk(stmt.execute(grant + " TO PUBLIC")) ||
+        (DbaIsSys() && !db::IsOk(stmt.execute(grant + " TO TAMREL_MONITORING_ROLE")))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }

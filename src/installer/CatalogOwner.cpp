@@ -20,15 +20,15 @@ bool CCatalogInstaller::CatalogOwnerExists() {
         stmt.shutDown();
         return false;
     };
-    if (stmt.startUp(m_pDbaSession, false) != 0)
+    if (!db::IsOk(stmt.startUp(m_pDbaSession, false)))
         return failed();
-    if (stmt.prepare("SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'") != 0)
+    if (!db::IsOk(stmt.prepare("SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'")))
         return failed();
-    if (stmt.execute(0, 0, nullptr, nullptr, 0) != 0)
+    if (!db::IsOk(stmt.execute(0, 0, nullptr, nullptr, 0)))
         return failed();
-    if (stmt.autoDefine() != 0)
+    if (!db::IsOk(stmt.autoDefine()))
         return failed();
-    if (stmt.fetch(1) != 0)
+    if (!db::IsOk(stmt.fetch(1)))
         return failed();
     COCIDefineList* column = stmt.getDefineList();
     std::string count = column ? column->toString(nullptr, nullptr) : std::string();
@@ -40,7 +40,7 @@ namespace {
 
 // Shows the error text of a failed statement (scrubbed of the password by ShowPlain).
 bool ExecuteOrShow(COCIStmt& stmt, const std::string& sql) {
-    if (stmt.execute(sql) == 0)
+    if (db::IsOk(stmt.execute(sql)))
         return true;
     ShowPlain(stmt.getLastError(1));
     return false;
@@ -55,7 +55,7 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     if (!GetCatalogOwnerPassword(password))
         return false;
     COCIStmt stmt;
-    if (stmt.startUp(m_pDbaSession, false) != 0) {
+    if (!db::IsOk(stmt.startUp(m_pDbaSession, false))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -91,11 +91,11 @@ bool CCatalogInstaller::CreateCatalogOwner() {
         ShowPlain("Tablespace name '" + bad +
                   "' is not a simple SQL name (a letter followed by letters, digits, _, $ or #); "
                   "the tablespaces of user TAMREL were not changed.");
-    } else if (stmt.execute("ALTER USER TAMREL DEFAULT TABLESPACE " + m_strDefaultTablespace +
-                            " TEMPORARY TABLESPACE " + m_strTemporaryTablespace) != 0) {
+    } else if (!db::IsOk(stmt.execute("ALTER USER TAMREL DEFAULT TABLESPACE " + m_strDefaultTablespace +
+                                      " TEMPORARY TABLESPACE " + m_strTemporaryTablespace))) {
         ShowPlain(stmt.getLastError(1));
     } else if (m_pDbaSession->m_nMajorVersion >= 12 &&
-               stmt.execute("ALTER USER TAMREL QUOTA UNLIMITED ON " + m_strDefaultTablespace) != 0) {
+               !db::IsOk(stmt.execute("ALTER USER TAMREL QUOTA UNLIMITED ON " + m_strDefaultTablespace))) {
         // From release 12 on, RESOURCE no longer brings UNLIMITED TABLESPACE: without a
         // quota the catalog owner could not create a single table.
         ShowPlain(stmt.getLastError(1));

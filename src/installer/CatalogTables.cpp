@@ -16,7 +16,7 @@ using installer::StartsWithNoCase;
 
 bool CCatalogInstaller::CreateCatalogTables(COCISession* session) {
     COCIStmt stmt;
-    if (stmt.startUp(session, false) != 0) {
+    if (!db::IsOk(stmt.startUp(session, false))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -79,7 +79,7 @@ CCatalogInstaller::StatementOutcome CCatalogInstaller::RunTableStatement(COCIStm
         AppendLog("  " + installer::Trim(statement.substr(3)));
     } else {
         int status = stmt.execute(statement);
-        if (status != 0 && status != 1) {
+        if (!db::IsOkOrInfo(status)) {
             int code = stmt.getSQLCode();
             if (StartsWithNoCase(statement, "DROP TABLE ") && code == 942)
                 return StatementOutcome::Next;
@@ -98,7 +98,8 @@ CCatalogInstaller::StatementOutcome CCatalogInstaller::RunTableStatement(COCIStm
         if (to != std::string::npos && to > 0) {
             // Without the role (an installation by another administrator than SYS on a
             // database where SYS never installed) there is nothing to repeat the grant for.
-            if (stmt.execute(upper.substr(0, to + 4) + "TAMREL_MONITORING_ROLE") != 0 && stmt.getSQLCode() != 1917) {
+            if (!db::IsOk(stmt.execute(upper.substr(0, to + 4) + "TAMREL_MONITORING_ROLE")) &&
+                stmt.getSQLCode() != 1917) {
                 installer::ShowPlain(stmt.getLastError(1));
                 return StatementOutcome::Fail;
             }

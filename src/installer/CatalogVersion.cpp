@@ -14,10 +14,6 @@ namespace {
 
 const char* const kVersionTable = "TAMREL.TAMREL_CATALOG_VERSION";
 
-bool Succeeded(int status) {
-    return status == 0 || status == 1;
-}
-
 // The step's message built with the statement's error text and the closing line.
 bool FailWithError(COCIStmt& stmt, int messageId) {
     ShowStop(JoinBlankLine(
@@ -31,7 +27,7 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
     if (m_bAbort)
         return false;
     COCIStmt stmt;
-    if (stmt.startUp(session, false) != 0) {
+    if (!db::IsOk(stmt.startUp(session, false))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -39,25 +35,25 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
         std::string drop = "drop table tamrel.tamrel_catalog_version ";
         if (m_strServerVersion == "10g")
             drop += " purge";
-        if (!Succeeded(stmt.execute(drop)) && stmt.getSQLCode() != 942)
+        if (!db::IsOkOrInfo(stmt.execute(drop)) && stmt.getSQLCode() != 942)
             return FailWithError(stmt, str::kErrorDroppingTable);
     }
-    if (!Succeeded(stmt.execute("create table tamrel.tamrel_catalog_version (product_name varchar(16), "
-                                "catalog_version varchar(64))storage(initial 4k next 4k) ")))
+    if (!db::IsOkOrInfo(stmt.execute("create table tamrel.tamrel_catalog_version (product_name varchar(16), "
+                                     "catalog_version varchar(64))storage(initial 4k next 4k) ")))
         return FailWithError(stmt, str::kErrorCreatingTable);
-    if (!Succeeded(stmt.execute("grant select on tamrel.tamrel_catalog_version to public")))
+    if (!db::IsOkOrInfo(stmt.execute("grant select on tamrel.tamrel_catalog_version to public")))
         return FailWithError(stmt, str::kErrorGrantingTable);
-    if (!Succeeded(stmt.execute("lock table tamrel.tamrel_catalog_version in exclusive mode nowait"))) {
+    if (!db::IsOkOrInfo(stmt.execute("lock table tamrel.tamrel_catalog_version in exclusive mode nowait"))) {
         ShowStop(JoinBlankLine({LoadStr(str::kVersionTableLocked), LoadStr(str::kCannotContinueInstallation)}));
         return false;
     }
-    if (!Succeeded(stmt.execute("delete from tamrel.tamrel_catalog_version")))
+    if (!db::IsOkOrInfo(stmt.execute("delete from tamrel.tamrel_catalog_version")))
         return FailWithError(stmt, str::kErrorUpdatingTable);
     std::string insert = FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s.%s.%s')",
                                     {"3.1", "5", "11"});
-    if (!Succeeded(stmt.execute(insert)))
+    if (!db::IsOkOrInfo(stmt.execute(insert)))
         return FailWithError(stmt, str::kErrorUpdatingTable);
-    if (!Succeeded(session->commit(0))) {
+    if (!db::IsOkOrInfo(session->commit(0))) {
         // The commit is the session's: its error text, not the statement's stale one.
         ShowStop(JoinBlankLine({FormatStr(str::kErrorUpdatingTable, {kVersionTable}), session->getLastError(1),
                                 LoadStr(str::kCannotContinueInstallation)}));

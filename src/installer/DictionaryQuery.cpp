@@ -13,18 +13,18 @@ bool RunDictionaryQuery(COCISession* session, const std::string& sql, const std:
         stmt.shutDown();
         return false;
     };
-    if (stmt.startUp(session, false) != 0 || stmt.prepare(sql) != 0)
+    if (!db::IsOk(stmt.startUp(session, false)) || !db::IsOk(stmt.prepare(sql)))
         return failed();
-    if (placeholder && stmt.bind(nullptr, placeholder, value.data(), static_cast<int>(value.size()), 1, nullptr,
-                                 nullptr, nullptr, 0) != 0)
+    if (placeholder && !db::IsOk(stmt.bind(nullptr, placeholder, value.data(), static_cast<int>(value.size()), 1,
+                                           nullptr, nullptr, nullptr, 0)))
         return failed();
-    if (stmt.execute(0, 0, nullptr, nullptr, 0) != 0 || stmt.autoDefine() != 0)
+    if (!db::IsOk(stmt.execute(0, 0, nullptr, nullptr, 0)) || !db::IsOk(stmt.autoDefine()))
         return failed();
     for (;;) {
         int status = stmt.fetch(1);
-        if (status == 100)
+        if (status == db::kStatusNoData)
             break;
-        if (status != 0)
+        if (!db::IsOk(status))
             return failed();
         QueryRow row;
         for (COCIDefineList* column = stmt.getDefineList(); column; column = column->m_pNext)

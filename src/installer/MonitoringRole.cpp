@@ -35,7 +35,7 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     SetProgressPosition(0);
 
     COCIStmt stmt;
-    if (stmt.startUp(session, false) != 0) {
+    if (!db::IsOk(stmt.startUp(session, false))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -54,7 +54,7 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     } else {
         SetPhaseText(FormatStr(str::kCreatingRole, {kRole}));
         AppendLog("Creating Role TAMREL_MONITORING_ROLE");
-        if (stmt.execute("create role TAMREL_MONITORING_ROLE") != 0) {
+        if (!db::IsOk(stmt.execute("create role TAMREL_MONITORING_ROLE"))) {
             ShowPlain(stmt.getLastError(1));
             return false;
         }
@@ -64,7 +64,7 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     while (names.Next(name)) {
         if (!installer::CheckDefinitionName(*this, name, "Config/mr.od"))
             return false;
-        if (stmt.execute("GRANT SELECT ON " + name + " TO TAMREL_MONITORING_ROLE") != 0) {
+        if (!db::IsOk(stmt.execute("GRANT SELECT ON " + name + " TO TAMREL_MONITORING_ROLE"))) {
             ShowPlain(stmt.getLastError(1));
             return false;
         }
@@ -79,7 +79,7 @@ bool CCatalogInstaller::CreateMonitoringRole(COCISession* session) {
     file.reset();
     if (m_bAbort)
         return false;
-    if (stmt.execute("GRANT ALTER SYSTEM, ALTER SESSION TO TAMREL_MONITORING_ROLE") != 0) {
+    if (!db::IsOk(stmt.execute("GRANT ALTER SYSTEM, ALTER SESSION TO TAMREL_MONITORING_ROLE"))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }

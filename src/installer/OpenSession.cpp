@@ -38,7 +38,7 @@ COCISession* CCatalogInstaller::OpenSession(std::string& errorText, const std::s
     session->setUser(user);
     session->setPassword(password);
     session->m_nConnectMode = connectMode;
-    if (session->startUp(false, false, false, false, false) != 0) {
+    if (!tamrel::db::IsOk(session->startUp(false, false, false, false, false))) {
         errorText = session->getLastError(1);
         delete session;
         return nullptr;

@@ -61,7 +61,7 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
     SetProgressPosition(0);
 
     COCIStmt stmt;
-    if (stmt.startUp(session, false) != 0) {
+    if (!db::IsOk(stmt.startUp(session, false))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }
@@ -74,7 +74,7 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
         for (const auto& [logLine, sql] : work.steps) {
             if (!logLine.empty())
                 AppendLog(logLine);
-            if (stmt.execute(sql) != 0) {
+            if (!db::IsOk(stmt.execute(sql))) {
                 installer::ShowPlain(stmt.getLastError(1));
                 return false;
             }

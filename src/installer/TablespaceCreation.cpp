@@ -19,7 +19,7 @@ bool CCatalogInstaller::CreateTablespace(TablespaceChoice& choice) {
         !BuildCreateTablespaceStatement(choice, m_pDbaSession->m_nMajorVersion, m_pDbaSession->m_nMinorVersion, sql))
         return false;
     COCIStmt stmt;
-    if (stmt.startUp(m_pDbaSession, false) != 0 || stmt.execute(sql) != 0) {
+    if (!db::IsOk(stmt.startUp(m_pDbaSession, false)) || !db::IsOk(stmt.execute(sql))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }
