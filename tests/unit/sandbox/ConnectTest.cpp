@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"ORA7", 7, 3, "Oracle7 Server Release 7.3.4.0.0 - Production"},
         ReleaseCase{"ORA8", 8, 0, "Oracle8 Enterprise Edition Release 8.0.6.0.0 - Production"},
         ReleaseCase{"ORA8I", 8, 1, "Oracle8i Enterprise Edition Release 8.1.7.0.0 - Production"},
+        ReleaseCase{"ORA901", 9, 0, "Oracle9i Enterprise Edition Release 9.0.1.0.0 - Production"},
         ReleaseCase{"ORA9I", 9, 2, "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"},
+        ReleaseCase{"ORA101", 10, 1, "Oracle Database 10g Enterprise Edition Release 10.1.0.2.0 - Production"},
         ReleaseCase{"ora10g", 10, 2, "Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production"},
         ReleaseCase{"ORA19C", 19, 0, "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production"}),
     [](const auto& info) { return std::string(info.param.service); });
@@ -165,7 +167,8 @@ TEST_F(SandboxTest, TnsNamesFileListsEveryDatabase) {
     std::string path = CSQLNet::GetTnsNamesFile(nullptr);
     ASSERT_FALSE(path.empty());
     std::string text = ReadFileBytes(path);
-    for (const char* service : {"ORA7 =", "ORA8 =", "ORA8I =", "ORA9I =", "ORA10G =", "ORA19C ="})
+    for (const char* service :
+         {"ORA7 =", "ORA8 =", "ORA8I =", "ORA901 =", "ORA9I =", "ORA101 =", "ORA10G =", "ORA19C ="})
         EXPECT_NE(text.find(service), std::string::npos) << service;
 }
 

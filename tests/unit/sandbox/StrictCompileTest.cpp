@@ -243,3 +243,44 @@ TEST_F(StrictCompile, BodyMustDefineWhatItsSpecificationDeclares) {
 
 } // namespace
 } // namespace tamrel::test
+
+namespace tamrel::test {
+namespace {
+
+struct ColumnCase {
+    const char* service;
+    const char* query; // run by SYS
+    int code;          // 0: answered
+};
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << c.service << ": " << c.query;
+}
+
+class DictionaryColumns : public SandboxTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+// Queries of the dictionary see the columns of their release, no more and no fewer.
+TEST_P(DictionaryColumns, FollowTheRelease) {
+    auto sys = Sys(GetParam().service);
+    ASSERT_TRUE(sys);
+    auto rows = Query(*sys, GetParam().query);
+    EXPECT_EQ(rows.code, GetParam().code) << rows.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, DictionaryColumns,
+                         ::testing::Values(ColumnCase{"ORA101", "SELECT event, wait_class FROM v$system_event", 904},
+                                           ColumnCase{"ORA10G", "SELECT event, wait_class FROM v$system_event", 0},
+                                           ColumnCase{"ORA101", "SELECT name, wait_class FROM v$event_name", 0},
+                                           ColumnCase{"ORA9I", "SELECT name, wait_class FROM v$event_name", 904},
+                                           ColumnCase{"ORA901", "SELECT id, access_predicates FROM v$sql_plan", 904},
+                                           ColumnCase{"ORA9I", "SELECT id, access_predicates FROM v$sql_plan", 0},
+                                           ColumnCase{"ORA7", "SELECT key, value FROM v$instance", 0},
+                                           ColumnCase{"ORA7", "SELECT host_name FROM v$instance", 904},
+                                           ColumnCase{"ORA901", "SELECT instance_name, host_name FROM gv$instance", 0},
+                                           ColumnCase{"ORA8", "SELECT username, account_status FROM dba_users", 0},
+                                           ColumnCase{"ORA7", "SELECT username, account_status FROM dba_users", 904}),
+                         [](const auto& info) {
+                             return std::string(info.param.service) + "_" + std::to_string(info.index);
+                         });
+
+} // namespace
+} // namespace tamrel::test
