@@ -2,6 +2,7 @@
 
 #include "cli/Console.h"
 #include "cli/RunOutput.h"
+#include "config/ConfigEntry.h"
 
 namespace tamrel::cli {
 
@@ -27,9 +28,11 @@ void CCliInstaller::SetTablespaceChoices(const TablespaceChoice& defaultChoice,
 bool CCliInstaller::PrepareTablespaces(COCISession*) {
     if (m_defaultChoice && m_temporaryChoice)
         return PrepareTablespaceChoices(*m_defaultChoice, *m_temporaryChoice);
-    AppendLog("Install on existing Tablespace " + m_strDefaultTablespace);
-    AppendLog("Install on existing Tablespace " + m_strTemporaryTablespace);
-    return true;
+    return UseStoredTablespaces();
+}
+
+void CCliInstaller::OnStoredEntryRead(const ConfigEntry& entry) {
+    m_output.AddSecret(ConfigFieldText(entry.szPassword));
 }
 
 void CCliInstaller::CDisplay::SetPhaseText(const std::string& text) {

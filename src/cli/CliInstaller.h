@@ -24,6 +24,9 @@ public:
     // the stored tablespaces (batch).
     void SetTablespaceChoices(const TablespaceChoice& defaultChoice, const TablespaceChoice& temporaryChoice);
 
+protected:
+    void OnStoredEntryRead(const ConfigEntry& entry) override;
+
 private:
     class CDisplay : public IPhaseDisplay, public IProgressDisplay {
     public:

@@ -4,6 +4,8 @@
 #include "cli/Commands.h"
 #include "cli/DbaConnection.h"
 #include "cli/DbaPassword.h"
+#include "cli/JsonReport.h"
+#include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "db/COCISession.h"
@@ -35,7 +37,7 @@ std::string CatalogState(CCatalogInstaller& engine, bool& installed, std::string
     installed = engine.CatalogOwnerExists();
     if (!installed)
         return "not installed";
-    if (InstalledCatalogVersion(engine.m_pDbaSession, version))
+    if (InstalledCatalogVersion(engine.DbaSession(), version))
         return version;
     return "installed (version unknown)";
 }
@@ -69,22 +71,26 @@ int CmdInfo(const Args& args) {
     CCatalogInstaller engine;
     if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode))
         return kExitFailed;
-    COCISession* session = engine.m_pDbaSession;
+    COCISession* session = engine.DbaSession();
     bool installed = false;
     std::string version;
     if (options.Has("json")) {
         std::string host = QueryHostName(session);
         std::string name = QueryDatabaseName(session);
         std::string state = CatalogState(engine, installed, version);
-        std::printf("{\"service\":%s,\"serverVersion\":%s,\"major\":%d,\"minor\":%d,\"hostName\":%s,"
-                    "\"databaseName\":%s,\"catalogInstalled\":%s,\"catalogVersion\":%s}\n",
-                    JsonString(service).c_str(), JsonString(session->m_strVersion).c_str(), session->m_nMajorVersion,
-                    session->m_nMinorVersion, JsonString(host).c_str(), JsonString(name).c_str(),
-                    installed ? "true" : "false", JsonString(version).c_str());
+        PrintJsonObject({{"service", service},
+                         {"serverVersion", session->m_strVersion},
+                         {"major", session->m_nMajorVersion},
+                         {"minor", session->m_nMinorVersion},
+                         {"hostName", host},
+                         {"databaseName", name},
+                         {"catalogInstalled", installed},
+                         {"catalogVersion", version}});
         return kExitSuccess;
     }
     std::printf("%s\n\n", DbmsInfoText(session).c_str());
     std::printf("Catalog : %s\n", CatalogState(engine, installed, version).c_str());
+    std::printf("Driver  : %s\n", DriverDescription().c_str());
     return kExitSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/DbaConnection.h"
 #include "cli/DbaPassword.h"
 #include "cli/Interrupt.h"
+#include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "config/ConfigList.h"
@@ -26,7 +27,7 @@ const char* const kHelp =
     "usage: tamrel-config install --service S [--user U] [--mode default|sysdba]\n"
     "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
     "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
-    "         [--yes] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR] [--json]\n\n"
+    "         [--yes] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR] [--json] [--quiet]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
     "on success saves the database in the list file.\n\n"
     "  --service S                  net service name (see tamrel-config services); (LOCAL) for\n"
@@ -47,7 +48,8 @@ const char* const kHelp =
     "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
     "                               stop otherwise), skip the rest of that script, or stop\n"
     "  --log-dir DIR                also write the log to DIR/SERVICE.log\n"
-    "  --json                       the summary as JSON on stdout (log lines go to stderr)\n\n"
+    "  --json                       the summary as JSON on stdout (log lines go to stderr)\n"
+    "  --quiet                      only errors, questions and the summary\n\n"
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
     "example:\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
@@ -69,7 +71,8 @@ const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"password-file", true},
                                         {"on-script-error", true},
                                         {"log-dir", true},
-                                        {"json", false}};
+                                        {"json", false},
+                                        {"quiet", false}};
 
 struct InstallRequest {
     ConfigValues values;
@@ -131,7 +134,7 @@ bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes) {
     if (!engine.CatalogOwnerExists())
         return true;
     std::string version;
-    bool read = InstalledCatalogVersion(engine.m_pDbaSession, version);
+    bool read = InstalledCatalogVersion(engine.DbaSession(), version);
     std::string question = TerminalText(UpgradeQuestionText(read, version));
     if (yes) {
         output.Note("question: " + question);
@@ -163,34 +166,40 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
     return planner.ValidateChoice(choice);
 }
 
-int RunInstall(InstallRequest& request, CRunOutput& output) {
+int RunInstall(InstallRequest& request, CRunOutput& output, std::string& reason) {
     CCliInstaller engine(output);
-    CAbortRegistration abortRegistration(engine.m_bAbort);
+    CAbortRegistration abortRegistration(engine.AbortFlag());
     const ConfigValues& v = request.values;
     if (!ConnectDba(engine, v.strUserName, v.strPassword, v.strServiceName, v.nAuthMode))
         return kExitFailed;
     if (!ConfirmUpgrade(engine, output, request.yes))
         return kExitFailed;
-    if (!ValidateTablespace(engine.m_pDbaSession, request.defaultChoice, "default") ||
-        !ValidateTablespace(engine.m_pDbaSession, request.temporaryChoice, "temporary"))
+    if (!ValidateTablespace(engine.DbaSession(), request.defaultChoice, "default") ||
+        !ValidateTablespace(engine.DbaSession(), request.temporaryChoice, "temporary"))
         return kExitUsage;
     engine.SetTablespaceChoices(request.defaultChoice, request.temporaryChoice);
-    engine.m_strDefaultTablespace = request.defaultChoice.name;
-    engine.m_strTemporaryTablespace = request.temporaryChoice.name;
-    engine.m_strServiceName = v.strServiceName;
-    engine.m_bAbort = Interrupted();
-    engine.m_bSucceeded = false;
-    engine.m_bRunning = true;
+    engine.SetTargets(v.strServiceName, request.defaultChoice.name, request.temporaryChoice.name);
+    if (Interrupted())
+        engine.RequestAbort();
+    engine.ResetSucceeded();
+    engine.SetRunning(true);
     bool installed = engine.Install();
-    engine.m_bRunning = false;
-    if (engine.m_bSucceeded)
+    engine.SetRunning(false);
+    if (engine.RunSucceeded())
         output.Log(LoadStr(str::kFinishedSuccessfully));
     if (!installed)
         return kExitFailed;
     ConfigEntry entry{};
-    if (MakeConfigEntry(request.values, entry))
-        SaveConfigEntry(entry); // the save reports its own failure
+    std::string saveError;
+    bool saved = MakeConfigEntry(request.values, entry) && SaveConfigEntry(entry, &saveError);
     std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    if (!saved) {
+        // The database has the catalog, but the list does not know it: not a success.
+        reason = "the catalog was installed but the list file could not be saved: " +
+                 (saveError.empty() ? std::string("the entry could not be stored") : saveError);
+        output.Note("error: " + reason);
+        return kExitFailed;
+    }
     return kExitSuccess;
 }
 
@@ -217,6 +226,7 @@ int CmdInstall(const Args& args) {
 
     bool json = options.Has("json");
     CConsole::Instance().SetJsonMode(json);
+    SetQuiet(options.Has("quiet"));
     CRunOutput output(request.values.strServiceName, false, options.Value("log-dir"));
     if (!output.LogOpened())
         return UsageError("install", output.LogError());
@@ -225,10 +235,11 @@ int CmdInstall(const Args& args) {
     messages.SetAccount(request.values.strUserName, request.values.strServiceName);
     CScopedThreadMessageService scope(&messages);
     InstallInterruptHandler();
-    int rc = RunInstall(request, output);
+    std::string reason;
+    int rc = RunInstall(request, output, reason);
     if (rc == kExitUsage)
         return rc;
-    PrintSummary({{request.values.strServiceName, rc == kExitSuccess, {}}}, json);
+    PrintSummary({{.service = request.values.strServiceName, .succeeded = rc == kExitSuccess, .reason = reason}}, json);
     return InterruptedExitCode(rc);
 }
 

@@ -1,9 +1,8 @@
 #include "cli/DbaConnection.h"
 
 #include "cli/Console.h"
-#include "common/MessageService.h"
 #include "installer/CCatalogInstaller.h"
-#include "installer/ConnectionCheck.h"
+#include "installer/DbaWorkflow.h"
 #include "installer/InstallerMessages.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -22,18 +21,12 @@ bool ParseAuthMode(const std::string& text, int& authMode) {
 
 bool ConnectDba(CCatalogInstaller& engine, const std::string& user, const std::string& password,
                 const std::string& service, int authMode) {
-    CConsole::Instance().Progress(LoadStr(str::kConnecting));
-    std::string error;
-    engine.m_pDbaSession = engine.OpenSession(error, user, password, service, ConnectModeFromAuthMode(authMode));
-    CConsole::Instance().ClearProgress();
-    if (!engine.m_pDbaSession) {
-        ShowMessage(LoadStr(str::kConnectionFailure) + "\n\n" + error, MsgButtons::Ok, MsgIcon::Stop);
-        return false;
-    }
-    if (!CheckServerRelease(*engine.m_pDbaSession))
-        return false;
-    engine.m_bConnected = true;
-    return true;
+    DbaAccount account{.user = user, .password = password, .service = service, .authMode = authMode};
+    const bool connected = engine.ConnectDba(
+        account, InteractiveConnectFeedback([] { CConsole::Instance().Progress(LoadStr(str::kConnecting)); },
+                                            [](bool) { CConsole::Instance().ClearProgress(); }));
+    WipeAccount(account);
+    return connected;
 }
 
 } // namespace tamrel::cli

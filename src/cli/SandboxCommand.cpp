@@ -21,7 +21,8 @@ const char* const kUsage =
     "  sql NAME STATEMENT                              run one statement as SYS (SYSDBA), print rows\n"
     "  fault add NAME --match TEXT (--error N | --with-info) [--times K]\n"
     "  fault list NAME\n"
-    "  fault clear NAME\n\n"
+    "  fault clear NAME\n"
+    "  kill-sessions NAME                              end every open session of a database\n\n"
     "The passwords default to change_on_install (SYS) and manager (SYSTEM); the variables\n"
     "TAMREL_SANDBOX_SYS_PASSWORD and TAMREL_SANDBOX_SYSTEM_PASSWORD set them without a\n"
     "command-line argument. COMMAND --help describes a command.\n";
@@ -227,6 +228,26 @@ int Fault(const Args& args) {
     return Usage(kFaultUsage, true);
 }
 
+const char* const kKillUsage =
+    "usage: tamrel-config sandbox kill-sessions NAME\n\n"
+    "Ends every session open on database NAME now, in any program, as a DBA killing them or a\n"
+    "lost network would: each answers its next call with ORA-00028 (your session has been\n"
+    "killed), then ORA-01012. New connections work as before.\n";
+
+int KillSessions(const Args& args) {
+    if (args.size() == 2 && WantsHelp({args[1]}))
+        return Usage(kKillUsage, false);
+    if (args.size() != 2)
+        return Usage(kKillUsage, true);
+    std::string error;
+    if (!sandbox::KillSessions(args[1], &error)) {
+        std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: sessions ended\n", args[1].c_str());
+    return 0;
+}
+
 } // namespace
 
 int CmdSandbox(const Args& args) {
@@ -245,6 +266,8 @@ int CmdSandbox(const Args& args) {
         return Sql(args);
     if (sub == "fault")
         return Fault(args);
+    if (sub == "kill-sessions")
+        return KillSessions(args);
     std::fprintf(stderr, "tamrel-config sandbox: unknown command '%s'\n\n", sub.c_str());
     return Usage(kUsage, true);
 }

@@ -38,12 +38,34 @@ std::string CCatalogInstaller::VersionLabel(int major, int minor, const std::str
     return previous;
 }
 
-void CCatalogInstaller::ReleaseSession(COCISession*& session) {
+void CCatalogInstaller::ReleaseSession(std::unique_ptr<COCISession>& session) {
     if (!session)
         return;
     session->shutDown();
-    delete session;
-    session = nullptr;
+    session.reset();
+}
+
+void CCatalogInstaller::AdoptDbaSession(std::unique_ptr<COCISession> session) {
+    ReleaseDbaSession();
+    m_pDbaSession = std::move(session);
+}
+
+void CCatalogInstaller::ReleaseDbaSession() {
+    m_bConnected = false;
+    ReleaseSession(m_pDbaSession);
+}
+
+void CCatalogInstaller::SetTargets(const std::string& serviceName, const std::string& defaultTablespace,
+                                   const std::string& temporaryTablespace) {
+    m_strServiceName = serviceName;
+    m_strDefaultTablespace = defaultTablespace;
+    m_strTemporaryTablespace = temporaryTablespace;
+}
+
+bool CCatalogInstaller::UseStoredTablespaces() {
+    AppendLog("Install on existing Tablespace " + m_strDefaultTablespace);
+    AppendLog("Install on existing Tablespace " + m_strTemporaryTablespace);
+    return true;
 }
 
 void CCatalogInstaller::SetPhaseText(const std::string& text) {

@@ -5,12 +5,16 @@
 #include "installer/ProgressDisplay.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 class COCISession;
 class COCIStmt;
 namespace tamrel {
 class CSingleObjectBuffer;
+struct ConfigEntry;
+struct ConnectFeedback;
+struct DbaAccount;
 struct TablespaceChoice;
 namespace installer {
 struct SingleObjectKind;
@@ -34,8 +38,24 @@ public:
     // Shows the busy cursor while a run is active (the desktop program fills ShowBusyCursor).
     void UpdateCursor();
 
-    COCISession* OpenSession(std::string& errorText, const std::string& user, const std::string& password,
-                             const std::string& serviceName, int connectMode);
+    // Opens a session with the fixed language settings; null after filling `errorText`.
+    std::unique_ptr<COCISession> OpenSession(std::string& errorText, const std::string& user,
+                                             const std::string& password, const std::string& serviceName,
+                                             int connectMode);
+
+    // The connect-and-run workflow every front end shares (DbaWorkflow.cpp).
+    // Opens the DBA session for `account` (released first if one is held), with the connect
+    // mode rule, the language settings and the release check; the front end shows progress
+    // and picks the failure message through `feedback`. False after the message; a session
+    // of a server that is refused stays held until the next connection.
+    bool ConnectDba(const tamrel::DbaAccount& account, const tamrel::ConnectFeedback& feedback);
+    // One stored entry of a batch run: its start line, the entry read from the list file,
+    // the connection, Install on the stored tablespaces, the success lines. True on success.
+    bool RunStoredEntry(const std::string& serviceName);
+    // Before a new run on a held DBA session: when the server has ended it, connects once
+    // more with `account` and says so in the log. False (after the message) when the
+    // session is dead and cannot be opened again.
+    bool ReviveDbaSession(const tamrel::DbaAccount& account);
 
     bool CatalogOwnerExists();
     bool CreateCatalogOwner();
@@ -51,11 +71,37 @@ public:
     // for releases below 7.
     static std::string VersionLabel(int major, int minor, const std::string& previous);
 
+    // The DBA session (null when none is held), and its release: shutDown, destroy, and
+    // m_bConnected cleared. AdoptDbaSession replaces a held session.
+    COCISession* DbaSession() const { return m_pDbaSession.get(); }
+    void AdoptDbaSession(std::unique_ptr<COCISession> session);
+    void ReleaseDbaSession();
+    COCISession* OwnerSession() const { return m_pOwnerSession.get(); }
+
+    // The run's state, for owners that are not derived from the engine.
+    void SetTargets(const std::string& serviceName, const std::string& defaultTablespace,
+                    const std::string& temporaryTablespace);
+    const std::string& ServiceName() const { return m_strServiceName; }
+    const std::string& DefaultTablespace() const { return m_strDefaultTablespace; }
+    const std::string& TemporaryTablespace() const { return m_strTemporaryTablespace; }
+    const std::string& ServerVersionLabel() const { return m_strServerVersion; }
+    std::atomic<bool>& AbortFlag() { return m_bAbort; }
+    void RequestAbort() { m_bAbort = true; }
+    bool IsConnected() const { return m_bConnected; }
+    bool IsRunning() const { return m_bRunning; }
+    void SetRunning(bool running) { m_bRunning = running; }
+    bool RunSucceeded() const { return m_bSucceeded; }
+    void ResetSucceeded() { m_bSucceeded = false; }
+
+protected:
+    virtual void ShowBusyCursor() {}
+    // Called by RunStoredEntry once the entry is read, before anything is connected (the
+    // command line masks the password in its output).
+    virtual void OnStoredEntryRead(const tamrel::ConfigEntry&) {}
+
     std::string m_strDefaultTablespace;
     std::string m_strTemporaryTablespace;
     std::string m_strServiceName;
-    COCISession* m_pDbaSession = nullptr;
-    COCISession* m_pOwnerSession = nullptr;
     tamrel::IPhaseDisplay* m_pPhaseCtrl = nullptr;
     tamrel::IProgressDisplay* m_pProgressCtrl = nullptr;
     std::string m_strServerVersion;
@@ -63,9 +109,6 @@ public:
     std::atomic<bool> m_bConnected{false};
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bSucceeded{false};
-
-protected:
-    virtual void ShowBusyCursor() {}
 
     // Progress helpers that tolerate missing controls.
     void SetPhaseText(const std::string& text);
@@ -80,10 +123,16 @@ protected:
     // One CREATE [TEMPORARY] TABLESPACE after the forms of its values are checked.
     bool CreateTablespace(tamrel::TablespaceChoice& choice);
 
-    // Shuts a held session down, destroys it and clears the pointer.
-    static void ReleaseSession(COCISession*& session);
+    // The batch run's preparation: installs on the stored tablespaces and says so.
+    bool UseStoredTablespaces();
 
 private:
+    // Shuts a held session down and destroys it.
+    static void ReleaseSession(std::unique_ptr<COCISession>& session);
+
+    std::unique_ptr<COCISession> m_pDbaSession;
+    std::unique_ptr<COCISession> m_pOwnerSession;
+
     enum class StatementOutcome { Next, SkipScript, Fail };
 
     // True when the DBA session's user is SYS (any case): grants to the monitoring role.

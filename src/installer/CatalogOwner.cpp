@@ -20,7 +20,7 @@ bool CCatalogInstaller::CatalogOwnerExists() {
         stmt.shutDown();
         return false;
     };
-    if (!db::IsOk(stmt.startUp(m_pDbaSession, false)))
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false)))
         return failed();
     if (!db::IsOk(stmt.prepare("SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'")))
         return failed();
@@ -55,7 +55,7 @@ bool CCatalogInstaller::CreateCatalogOwner() {
     if (!GetCatalogOwnerPassword(password))
         return false;
     COCIStmt stmt;
-    if (!db::IsOk(stmt.startUp(m_pDbaSession, false))) {
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false))) {
         ShowPlain(stmt.getLastError(1));
         return false;
     }

@@ -35,12 +35,12 @@ bool CCatalogInstaller::Install() {
 
     m_strServerVersion =
         VersionLabel(m_pDbaSession->m_nMajorVersion, m_pDbaSession->m_nMinorVersion, m_strServerVersion);
-    if (!PrepareTablespaces(m_pDbaSession))
+    if (!PrepareTablespaces(m_pDbaSession.get()))
         return false;
     if (AbortRequested())
         return false;
 
-    if (installer::EqualsNoCase(m_pDbaSession->getUser(), "SYS") && !CreateMonitoringRole(m_pDbaSession)) {
+    if (installer::EqualsNoCase(m_pDbaSession->getUser(), "SYS") && !CreateMonitoringRole(m_pDbaSession.get())) {
         SetPhaseText(LoadStr(str::kMonitoringRoleMissing));
         return false;
     }
@@ -49,11 +49,11 @@ bool CCatalogInstaller::Install() {
         return FailStep(str::kCreateUserFailed, "User creation failed.");
     if (AbortRequested())
         return false;
-    if (!CreateSysViews(m_pDbaSession))
+    if (!CreateSysViews(m_pDbaSession.get()))
         return FailStep(str::kCreateSystemViewFailed, "System View creation failed.");
     if (AbortRequested())
         return false;
-    if (!PublishSysPackages(m_pDbaSession))
+    if (!PublishSysPackages(m_pDbaSession.get()))
         return FailStep(str::kCreateSystemPackagesFailed, "System Packages creation failed.");
     if (AbortRequested())
         return false;
@@ -71,7 +71,7 @@ bool CCatalogInstaller::Install() {
     }
     m_bSucceeded = true;
     ReleaseSession(m_pOwnerSession);
-    ReleaseSession(m_pDbaSession);
+    ReleaseDbaSession();
     return true;
 }
 
@@ -94,24 +94,24 @@ bool CCatalogInstaller::RunOwnerSteps() {
     SetPhaseText(LoadStr(str::kCreatingTables));
     AppendLog("Creating required Tables");
     ShowProgress(true);
-    if (!CreateCatalogTables(m_pOwnerSession))
+    if (!CreateCatalogTables(m_pOwnerSession.get()))
         return false;
 
     SetPhaseText(LoadStr(str::kCreatingViews));
     AppendLog("Creating required Catalog Views");
     ShowProgress(true);
-    if (!CreateCatalogViews(m_pOwnerSession))
+    if (!CreateCatalogViews(m_pOwnerSession.get()))
         return false;
 
     ShowProgress(false);
     SetPhaseText(LoadStr(str::kCreatingPlsqlObjects));
     AppendLog("Creating required PL/SQL Objects");
     ShowProgress(true);
-    if (!CreatePLSQLObjects(m_pOwnerSession))
+    if (!CreatePLSQLObjects(m_pOwnerSession.get()))
         return false;
 
     ShowProgress(false);
     SetPhaseText(LoadStr(str::kCreatingVersionInfo));
     AppendLog("Creating Version Information");
-    return CreateCatalogVersion(m_pOwnerSession);
+    return CreateCatalogVersion(m_pOwnerSession.get());
 }

@@ -24,11 +24,11 @@ const char* const kLanguageSettings[] = {
 
 } // namespace
 
-COCISession* CCatalogInstaller::OpenSession(std::string& errorText, const std::string& user,
-                                            const std::string& password, const std::string& serviceName,
-                                            int connectMode) {
+std::unique_ptr<COCISession> CCatalogInstaller::OpenSession(std::string& errorText, const std::string& user,
+                                                            const std::string& password, const std::string& serviceName,
+                                                            int connectMode) {
     errorText.clear();
-    COCISession* session = new (std::nothrow) COCISession();
+    std::unique_ptr<COCISession> session(new (std::nothrow) COCISession());
     if (!session) {
         tamrel::ShowMessageId(tamrel::str::kCannotAllocateMemory, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
         return nullptr;
@@ -40,7 +40,6 @@ COCISession* CCatalogInstaller::OpenSession(std::string& errorText, const std::s
     session->m_nConnectMode = connectMode;
     if (!tamrel::db::IsOk(session->startUp(false, false, false, false, false))) {
         errorText = session->getLastError(1);
-        delete session;
         return nullptr;
     }
     for (const char* statement : kLanguageSettings)

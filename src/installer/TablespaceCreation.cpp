@@ -19,7 +19,7 @@ bool CCatalogInstaller::CreateTablespace(TablespaceChoice& choice) {
         !BuildCreateTablespaceStatement(choice, m_pDbaSession->m_nMajorVersion, m_pDbaSession->m_nMinorVersion, sql))
         return false;
     COCIStmt stmt;
-    if (!db::IsOk(stmt.startUp(m_pDbaSession, false)) || !db::IsOk(stmt.execute(sql))) {
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false)) || !db::IsOk(stmt.execute(sql))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
 #include "db/COCISession.h"
+#include "db/sandbox/SandboxApi.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/DictionaryQuery.h"
 #include "res/StringTable.h"
@@ -69,11 +70,9 @@ bool Execute(const std::string& service, const std::string& sql) {
 bool InstallCatalog(const std::string& service) {
     CCatalogInstaller installer;
     std::string error;
-    installer.m_pDbaSession = installer.OpenSession(error, "SYS", kSysPassword, service, tamrel::db::kModeSysdba);
-    installer.m_strDefaultTablespace = "USERS";
-    installer.m_strTemporaryTablespace = "TEMP";
-    installer.m_strServiceName = service;
-    return installer.m_pDbaSession && installer.Install();
+    installer.AdoptDbaSession(installer.OpenSession(error, "SYS", kSysPassword, service, tamrel::db::kModeSysdba));
+    installer.SetTargets(service, "USERS", "TEMP");
+    return installer.DbaSession() && installer.Install();
 }
 
 } // namespace
@@ -174,7 +173,7 @@ private slots:
     }
     void cleanup() {
         if (m_dlg && m_dlg->IsWorkerActive()) {
-            m_dlg->m_bAbort = true;
+            m_dlg->RequestAbort();
             QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->IsWorkerActive(), 60000);
         }
         m_dlg.reset();
@@ -265,8 +264,8 @@ private slots:
         QVERIFY2(shown[0].text.rfind(prefix, 0) == 0 && shown[0].text.size() > prefix.size(), shown[0].text.c_str());
         QVERIFY(shown[0].text.find("ORA-") != std::string::npos);
         QCOMPARE(shown[0].icon, MsgIcon::Stop);
-        QVERIFY(!Dlg().m_pDbaSession);
-        QVERIFY(!Dlg().m_bConnected);
+        QVERIFY(!Dlg().DbaSession());
+        QVERIFY(!Dlg().IsConnected());
         QVERIFY(!Ctl<QLabel>(21312)->isVisible());
     }
 
@@ -282,7 +281,7 @@ private slots:
     // Back to the connection page and on again: no second connection, no question.
     void noReconnectWhenUnchanged() {
         ConnectTo("ORA9I");
-        COCISession* first = Dlg().m_pDbaSession;
+        COCISession* first = Dlg().DbaSession();
         QVERIFY(first);
         Back();
         QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
@@ -291,7 +290,7 @@ private slots:
         Ctl<QComboBox>(21313)->setCurrentIndex(0); // the mode alone does not reconnect
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
-        QCOMPARE(Dlg().m_pDbaSession, first);
+        QCOMPARE(Dlg().DbaSession(), first);
         QVERIFY(Texts().empty());
     }
 
@@ -302,7 +301,7 @@ private slots:
         QVERIFY(NextOn());
         QPlainTextEdit* info = Ctl<QPlainTextEdit>(21316);
         const QString text = info->toPlainText();
-        QVERIFY2(text.startsWith(QString::fromStdString(Dlg().m_pDbaSession->m_strVersion)), qPrintable(text));
+        QVERIFY2(text.startsWith(QString::fromStdString(Dlg().DbaSession()->m_strVersion)), qPrintable(text));
         const QString host = QString::fromStdString(QueryValue("ORA9I", "SELECT HOST_NAME FROM V$INSTANCE"));
         QVERIFY(!host.isEmpty());
         QVERIFY2(text.contains("\n\nHost Name : " + host + "\n\nDB Name : ora9i"), qPrintable(text));
@@ -525,7 +524,7 @@ private slots:
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
         QCOMPARE(Texts(), std::vector<std::string>{CInstallDlg::PasswordTooLongText()});
-        QVERIFY(!Dlg().m_pDbaSession);
+        QVERIFY(!Dlg().DbaSession());
     }
 
     // The whole road on 9i: one new tablespace, the catalog, the saved entry, Finish.
@@ -560,7 +559,7 @@ private slots:
         QVERIFY(!Dlg().CancelButton()->isVisible());
         QVERIFY(!Ctl<QPushButton>(21328)->isEnabled());
         QVERIFY(!Ctl<QPushButton>(21307)->isEnabled());
-        QVERIFY(!Dlg().m_pDbaSession);
+        QVERIFY(!Dlg().DbaSession());
 
         QCOMPARE(QueryValue("ORA9I", "SELECT file_name FROM sys.dba_data_files where tablespace_name = 'TAMREL_DATA'"),
                  std::string("C:\\ORACLE\\ORADATA\\ORA9I\\TAMREL01.DBF"));
@@ -601,7 +600,7 @@ private slots:
         QVERIFY(Ctl<QPushButton>(21328)->isEnabled());
         QVERIFY(!Ctl<QPushButton>(21307)->isEnabled());
         QVERIFY(!Dlg().CancelButton()->isEnabled());
-        QVERIFY(Dlg().m_pDbaSession);
+        QVERIFY(Dlg().DbaSession());
         QVERIFY(!QFile::exists(QString::fromStdString(tamrel::HomePath(tamrel::kConfigListFileName).string())));
 
         // Start again right away: the same statement, the same refusal.
@@ -625,6 +624,67 @@ private slots:
         QVERIFY2(Texts().empty(), Texts().empty() ? "" : Texts()[0].c_str());
         QVERIFY(Dlg().FinishButton()->isVisible());
         QVERIFY(LogLines().contains("Install on existing Tablespace TAMREL_DATA"));
+    }
+
+    // The server ends the session a failed run kept: the next Start connects again once,
+    // says so in the log, and installs.
+    void deadSessionReopenedOnStart() {
+        ConnectTo("ORA9I");
+        Next();
+        Next();
+        Next();
+        tamrel::sandbox::FaultRule rule;
+        rule.match = "CREATE USER TAMREL";
+        rule.errorCode = 1031;
+        rule.timesLeft = 1;
+        std::string error;
+        QVERIFY2(tamrel::sandbox::AddFaultRule("ORA9I", rule, &error), error.c_str());
+        RunInstall();
+        QVERIFY(!Dlg().RunSucceeded());
+        QVERIFY(Dlg().DbaSession());
+        QVERIFY2(tamrel::sandbox::KillSessions("ORA9I", &error), error.c_str());
+
+        m_messages->Clear();
+        RunInstall();
+        QVERIFY2(Texts().empty(), Texts().empty() ? "" : Texts()[0].c_str());
+        QVERIFY(Dlg().RunSucceeded());
+        QVERIFY(Dlg().FinishButton()->isVisible());
+        QVERIFY(LogLines().contains("The session to ORA9I has ended (ORA-00028); connecting again."));
+    }
+
+    // A slow network: the connection and the information page's queries run while the
+    // window keeps serving events, with "Connecting ..." shown and the buttons off.
+    void connectionKeepsTheWindowLive() {
+        Open();
+        Next();
+        FillConnection("ORA9I", kSysPassword, kSysdba);
+        qputenv("TAMREL_SANDBOX_LATENCY_MS", "100");
+        int ticks = 0;
+        bool sawConnecting = false, sawButtonsOn = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (Dlg().GetActiveIndex() == kConnection && Ctl<QLabel>(21312)->isVisible())
+                sawConnecting = true;
+            if (Dlg().NextButton()->isEnabled() || Dlg().BackButton()->isEnabled() || Dlg().CancelButton()->isEnabled())
+                sawButtonsOn = true;
+        });
+        timer.start(20);
+        QTest::mouseClick(Dlg().NextButton(), Qt::LeftButton); // returns once the page has gone on
+        timer.stop();
+        qputenv("TAMREL_SANDBOX_LATENCY_MS", "0");
+        Settle();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY(sawConnecting);
+        QVERIFY(!sawButtonsOn);
+        QVERIFY(!Ctl<QLabel>(21312)->isVisible());
+        QVERIFY(BackOn());
+        QVERIFY(NextOn());
+        QVERIFY(Dlg().CancelButton()->isEnabled());
+        QVERIFY(Dlg().m_pageDBMSInfo.isEnabled());
+        QVERIFY(!Ctl<QPlainTextEdit>(21316)->toPlainText().isEmpty());
+        QVERIFY(Texts().empty());
     }
 
     // Cancel during a run: the sheet's Cancel at once, the run ends at its next check point.
@@ -657,9 +717,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsWorkerActive(), 60000);
         Settle();
         qputenv("TAMREL_SANDBOX_LATENCY_MS", "0");
-        QVERIFY(!Dlg().m_bSucceeded);
+        QVERIFY(!Dlg().RunSucceeded());
         QVERIFY(!LogLines().contains(Str(21505)));
-        QVERIFY(Dlg().m_pDbaSession); // kept for another attempt
+        QVERIFY(Dlg().DbaSession()); // kept for another attempt
         QVERIFY(BackOn());
         QVERIFY(!NextOn());
         QVERIFY(Ctl<QPushButton>(21328)->isEnabled());
@@ -693,19 +753,19 @@ private slots:
     // Reconfigure fills the page: Next at once, a stored prefix shown as the full name.
     void reconfigureFieldsFilled() {
         CInstallPageConnection& connection = Dlg().m_pageConnection;
-        connection.m_strTnsName = "ora9";
+        connection.m_strTnsName = "ora19";
         connection.m_strUserName = "SYS";
         connection.m_strPassword = kSysPassword;
         connection.m_nAuthMode = kSysdba;
         Open();
         Next();
-        QCOMPARE(Ctl<QComboBox>(1780)->currentText(), QString("ORA9I"));
+        QCOMPARE(Ctl<QComboBox>(1780)->currentText(), QString("ORA19C"));
         QCOMPARE(Ctl<QLineEdit>(1634)->text(), QString(kSysPassword));
         QCOMPARE(Ctl<QComboBox>(21313)->currentIndex(), kSysdba);
         QVERIFY(NextOn());
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
-        QCOMPARE(connection.m_strTnsName, QString("ORA9I"));
+        QCOMPARE(connection.m_strTnsName, QString("ORA19C"));
     }
 
     // New in the list window: the whole road on 9i ends with the new row marked "Success".

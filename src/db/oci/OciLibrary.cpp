@@ -118,6 +118,21 @@ std::string COciLibrary::ClientVersionText() const {
            std::to_string(patch) + "." + std::to_string(port);
 }
 
+bool COciLibrary::CheckClientRelease(const std::string& path) {
+    int major = 0, minor = 0, update = 0, patch = 0, port = 0;
+    if (m_api.ClientVersion)
+        m_api.ClientVersion(&major, &minor, &update, &patch, &port);
+    if (major > kMinimumClientMajor || (major == kMinimumClientMajor && minor >= kMinimumClientMinor))
+        return true;
+    const std::string found =
+        m_api.ClientVersion ? "release " + std::to_string(major) + "." + std::to_string(minor) : "a release before 10.2";
+    m_strError = "The Oracle client library " + path + " is " + found + "; release " +
+                 std::to_string(kMinimumClientMajor) + "." + std::to_string(kMinimumClientMinor) +
+                 " or later is needed. Install a current Oracle Instant Client and put its directory first in " +
+                 LibraryPathVariable() + " (or set ORACLE_HOME to a newer Oracle home).";
+    return false;
+}
+
 bool COciLibrary::Load(const std::vector<std::string>& candidates) {
     std::string reason;
     bool reasonIsPlain = true;
@@ -132,7 +147,7 @@ bool COciLibrary::Load(const std::vector<std::string>& candidates) {
             continue;
         }
         std::string path = LoadedPath(handle, candidate);
-        if (ResolveSymbols(handle, path)) {
+        if (ResolveSymbols(handle, path) && CheckClientRelease(path)) {
             m_strPath = path;
             return true;
         }
@@ -177,7 +192,8 @@ bool COciLibrary::ResolveSymbols(void* handle, const std::string& path) {
         void* address = FindSymbol(handle, entry.name);
         if (!address && entry.required) {
             m_strError = std::string("The Oracle client library ") + path + " lacks the function " + entry.name +
-                         ": it is not an Oracle client, or its release is too old (9.2 or later is needed). Check " +
+                         ": it is not an Oracle client, or its release is too old (" + std::to_string(kMinimumClientMajor) +
+                         "." + std::to_string(kMinimumClientMinor) + " or later is needed). Check " +
                          LibraryPathVariable() + " and ORACLE_HOME, which locate the library.";
             return false;
         }

@@ -10,6 +10,10 @@
 
 namespace tamrel::db::oci {
 
+// The oldest client release the program works with (the README says the same).
+inline constexpr int kMinimumClientMajor = 11;
+inline constexpr int kMinimumClientMinor = 2;
+
 class COciLibrary {
 public:
     // The names and paths tried, in order, for the current environment.
@@ -28,6 +32,8 @@ public:
 
 private:
     bool ResolveSymbols(void* handle, const std::string& path);
+    // False, with the reason, for a client older than the minimum (or too old to say).
+    bool CheckClientRelease(const std::string& path);
 
     COciApi m_api;
     std::string m_strPath;

@@ -10,6 +10,7 @@ namespace {
 const std::map<int, const char*>& Texts() {
     static const std::map<int, const char*> texts = {
         {1, "unique constraint (%s) violated"},
+        {28, "your session has been killed"},
         {54, "resource busy and acquire with NOWAIT specified"},
         {900, "invalid SQL statement"},
         {901, "invalid CREATE command"},
@@ -31,6 +32,7 @@ const std::map<int, const char*>& Texts() {
         {908, "missing NULL keyword"},
         {938, "not enough arguments for function"},
         {942, "table or view does not exist"},
+        {1012, "not logged on"},
         {947, "not enough values"},
         {950, "invalid DROP option"},
         {955, "name is already used by an existing object"},
@@ -42,6 +44,7 @@ const std::map<int, const char*>& Texts() {
         {1017, "invalid username/password; logon denied"},
         {1031, "insufficient privileges"},
         {1036, "illegal variable name/number"},
+        {1109, "database not open"},
         {1045, "user %s lacks CREATE SESSION privilege; logon denied"},
         {1400, "cannot insert NULL into (%s)"},
         {1403, "no data found"},
@@ -101,6 +104,7 @@ const std::map<int, const char*>& Texts() {
         {1401, "inserted value too large for column"},
         {1732, "data manipulation operation not legal on this view"},
         {1756, "quoted string not properly terminated"},
+        {2003, "invalid USERENV parameter"},
         {2030, "can only select from fixed tables/views"},
         {2248, "invalid option for ALTER SESSION"},
         {2289, "sequence does not exist"},
@@ -108,6 +112,14 @@ const std::map<int, const char*>& Texts() {
         {12154, "TNS:could not resolve the connect identifier specified"},
         {24344, "success with compilation error"},
         {28000, "the account is locked"},
+        {65011, "Pluggable database %s does not exist."},
+        {65017, "seed pluggable database may not be dropped or altered"},
+        {65019, "pluggable database %s already open"},
+        {65020, "pluggable database %s already closed"},
+        {65040, "operation not allowed from within a pluggable database"},
+        {65090, "operation only allowed in a container database"},
+        {65094, "invalid local user or role name"},
+        {65096, "invalid common user or role name"},
     };
     return texts;
 }
@@ -130,6 +142,9 @@ std::string ReleaseText(int code, const std::string& arg, int major) {
     case 54:
         return major >= 11 ? "resource busy and acquire with NOWAIT specified or timeout expired"
                            : "resource busy and acquire with NOWAIT specified";
+    case 1017:
+        return major >= 23 ? "invalid credential or not authorized; logon denied"
+                           : "invalid username/password; logon denied";
     case 904:
         return major >= 9 ? "\"" + arg + "\": invalid identifier" : "invalid column name";
     case 28009:

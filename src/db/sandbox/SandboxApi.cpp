@@ -3,6 +3,7 @@
 #include "common/HomeDirectory.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/SandboxSession.h"
+#include "db/sandbox/SessionKills.h"
 #include "db/sandbox/SqlLexer.h"
 
 #include <ctime>
@@ -21,8 +22,8 @@ fs::path FileOf(const std::string& service) {
 
 // Seeds into a temporary file and renames it, so that no process ever opens a
 // half-made database.
-bool CreateDatabase(const ReleaseProfile& release, const InitOptions& options, std::string* error) {
-    fs::path target = FileOf(release.service);
+bool CreateDatabase(const ServiceProfile& service, const InitOptions& options, std::string* error) {
+    fs::path target = FileOf(service.service);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(::getpid());
     {
@@ -30,7 +31,8 @@ bool CreateDatabase(const ReleaseProfile& release, const InitOptions& options, s
         if (!store.Open(temp, error, true))
             return false;
         try {
-            SeedDatabase(store, release, {release.service, options.sysPassword, options.systemPassword}, false);
+            SeedDatabase(store, *service.release, SeedOptionsFor(service, options.sysPassword, options.systemPassword),
+                         false);
             store.Exec("PRAGMA journal_mode=WAL");
         } catch (const COraError& e) {
             if (error)
@@ -56,13 +58,14 @@ bool CreateDatabase(const ReleaseProfile& release, const InitOptions& options, s
 void WriteTnsNames() {
     std::ofstream out(TnsNamesPath(), std::ios::trunc);
     out << "# Databases of the Tamrel sandbox (the built-in simulated Oracle servers).\n"
-           "# Written by 'tamrel-config sandbox init'; \"(LOCAL)\" is ORA10G.\n";
-    for (const auto& r : AllReleases()) {
-        if (!fs::exists(FileOf(r.service)))
+           "# Written by 'tamrel-config sandbox init'; \"(LOCAL)\" is ORA10G.\n"
+           "# A container database's root and each of its pluggable databases are services of their own.\n";
+    for (const auto& s : AllServices()) {
+        if (!fs::exists(FileOf(s.service)))
             continue;
         out << "\n"
-            << r.service << " =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = localhost)(PORT = 1521))\n"
-            << "    (CONNECT_DATA = (SERVICE_NAME = " << r.service << "))\n  )\n";
+            << s.service << " =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = localhost)(PORT = 1521))\n"
+            << "    (CONNECT_DATA = (SERVICE_NAME = " << s.service << "))\n  )\n";
     }
 }
 
@@ -74,8 +77,8 @@ std::mutex& InitMutex() {
 bool Complete() {
     if (!fs::exists(TnsNamesPath()))
         return false;
-    for (const auto& r : AllReleases())
-        if (!fs::exists(FileOf(r.service)))
+    for (const auto& s : AllServices())
+        if (!fs::exists(FileOf(s.service)))
             return false;
     return true;
 }
@@ -98,13 +101,13 @@ bool InitSandbox(const InitOptions& options, std::vector<std::string>* created, 
             *error = "cannot create " + SandboxDirectory().string() + ": " + ec.message();
         return false;
     }
-    for (const auto& r : AllReleases()) {
-        if (fs::exists(FileOf(r.service)))
+    for (const auto& s : AllServices()) {
+        if (fs::exists(FileOf(s.service)))
             continue;
-        if (!CreateDatabase(r, options, error))
+        if (!CreateDatabase(s, options, error))
             return false;
         if (created)
-            created->push_back(r.service);
+            created->push_back(s.service);
     }
     WriteTnsNames();
     return true;
@@ -118,10 +121,10 @@ bool EnsureSandbox(std::string* error) {
 
 std::vector<DatabaseInfo> ListDatabases() {
     std::vector<DatabaseInfo> out;
-    for (const auto& r : AllReleases()) {
-        fs::path file = FileOf(r.service);
+    for (const auto& s : AllServices()) {
+        fs::path file = FileOf(s.service);
         if (fs::exists(file))
-            out.push_back({r.service, r.version, r.bannerRows.front(), file});
+            out.push_back({s.service, s.release->version, s.release->bannerRows.front(), file, s.container});
     }
     return out;
 }
@@ -218,6 +221,21 @@ std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::
     return db;
 }
 
+std::string PdbOpenMode(const CSandboxDatabase& pdb) {
+    std::string ignored;
+    auto root = OpenDatabase(pdb.CdbService(), &ignored);
+    if (!root)
+        return "MOUNTED";
+    std::lock_guard<std::recursive_mutex> guard(root->Mutex());
+    try {
+        return root->Store()
+            .Scalar("SELECT open_mode FROM pdbs WHERE name = ?", {pdb.Service()})
+            .value_or("MOUNTED");
+    } catch (const COraError&) {
+        return "MOUNTED";
+    }
+}
+
 bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error, fs::path* movedAside) {
     if (movedAside)
         movedAside->clear();
@@ -295,6 +313,10 @@ bool ListFaultRules(const std::string& service, std::vector<FaultRule>& rules, s
 
 bool ClearFaultRules(const std::string& service, std::string* error) {
     return WithStore(service, error, [&](CStore& s) { ClearFaults(s); });
+}
+
+bool KillSessions(const std::string& service, std::string* error) {
+    return WithStore(service, error, [](CStore& s) { KillAllSessions(s); });
 }
 
 std::unique_ptr<tamrel::db::ISession> NewSandboxSession() {

@@ -33,6 +33,7 @@ struct DatabaseInfo {
     std::string release; // "10.2.0.1.0"
     std::string banner;  // the first V$VERSION row
     std::filesystem::path file;
+    std::string container; // CDB$ROOT or the PDB's name; empty for a non-CDB
 };
 std::vector<DatabaseInfo> ListDatabases();
 
@@ -45,6 +46,8 @@ std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::
 // NAME.db.damaged-YYYYmmddTHHMMSS, path in `movedAside`) and a new database seeded.
 bool ResetDatabase(const std::string& service, const InitOptions& options, std::string* error,
                    std::filesystem::path* movedAside = nullptr);
+// A PDB's open mode as its root records it (READ WRITE, READ ONLY or MOUNTED).
+std::string PdbOpenMode(const CSandboxDatabase& pdb);
 
 struct SqlResult {
     int status = 0; // 0, 1 (success with information) or -1
@@ -58,6 +61,9 @@ SqlResult RunAsSysdba(const std::string& service, const std::string& sql);
 bool AddFaultRule(const std::string& service, const FaultRule& rule, std::string* error);
 bool ListFaultRules(const std::string& service, std::vector<FaultRule>& rules, std::string* error);
 bool ClearFaultRules(const std::string& service, std::string* error);
+// Ends every session open on the database now, in this process or another one: each
+// answers its next call with ORA-00028, then ORA-01012.
+bool KillSessions(const std::string& service, std::string* error);
 
 // A new, unconnected session of the sandbox server (the driver's sessions are these).
 std::unique_ptr<tamrel::db::ISession> NewSandboxSession();

@@ -6,6 +6,7 @@
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SandboxApi.h"
 #include "db/sandbox/SandboxStatement.h"
+#include "db/sandbox/SessionKills.h"
 #include "db/sandbox/TableData.h"
 
 #include <chrono>
@@ -24,6 +25,16 @@ bool IsPlsqlCreate(const std::vector<Token>& t) {
         i += 2;
     return i < t.size() &&
            (t[i].Is("PACKAGE") || t[i].Is("PROCEDURE") || t[i].Is("FUNCTION") || t[i].Is("TRIGGER") || t[i].Is("TYPE"));
+}
+
+// A killed session answers ORA-00028 once, then ORA-01012 to every call, as a server does.
+bool ReportKilled(CSessionCore& core, CSandboxDatabase& db, tamrel::db::DbError& error) {
+    if (!core.killed && KillEpoch(db.Store()) <= core.killEpoch)
+        return false;
+    const int code = core.killed ? 1012 : 28;
+    core.killed = true;
+    error = {code, OraMessage(code, "", db.Major())};
+    return true;
 }
 
 tamrel::db::DbError ToDbError(const COraError& e, int major) {
@@ -64,6 +75,8 @@ int RunSql(CSessionCore& core, const std::string& sql, const std::map<std::strin
     }
     CSandboxDatabase& db = *core.db;
     std::lock_guard<std::recursive_mutex> guard(db.Mutex());
+    if (ReportKilled(core, db, error))
+        return tamrel::db::kStatusError;
     try {
         std::vector<Token> tokens;
         size_t bad = 0;
@@ -162,6 +175,8 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
         if (user != "SYS" && !HasSysPrivAny(store, user, "CREATE SESSION"))
             return Fail(1045, user);
     }
+    if (db.IsPdb() && PdbOpenMode(db) == "MOUNTED")
+        return Fail(1109);
     CSessionState& s = m_core->state;
     s = {};
     s.user = user;
@@ -169,6 +184,7 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
     s.sysdba = sysdba;
     s.sysoper = sysoper;
     s.id = db.AttachSession({s.user, s.schema, "tamrel"});
+    m_core->killEpoch = KillEpoch(store);
     m_core->loginUser = params.user;
     m_core->connected = true;
     return tamrel::db::kStatusSuccess;
@@ -189,6 +205,8 @@ int CSandboxSession::ConnectInternal(const std::string& service) {
         m_error = {code, error}; // the file is there but unusable: the text says why
         return tamrel::db::kStatusError;
     }
+    if (m_core->db->IsPdb() && PdbOpenMode(*m_core->db) == "MOUNTED")
+        return Fail(1109);
     std::lock_guard<std::recursive_mutex> guard(m_core->db->Mutex());
     CSessionState& s = m_core->state;
     s = {};
@@ -196,6 +214,7 @@ int CSandboxSession::ConnectInternal(const std::string& service) {
     s.schema = "SYS";
     s.sysdba = true;
     s.id = m_core->db->AttachSession({"SYS", "SYS", "tamrel-config"});
+    m_core->killEpoch = KillEpoch(m_core->db->Store());
     m_core->loginUser = "SYS";
     m_core->connected = true;
     return tamrel::db::kStatusSuccess;
@@ -219,6 +238,8 @@ int CSandboxSession::Commit() {
         return tamrel::db::kStatusError;
     }
     std::lock_guard<std::recursive_mutex> guard(m_core->db->Mutex());
+    if (ReportKilled(*m_core, *m_core->db, m_error))
+        return tamrel::db::kStatusError;
     try {
         ApplyPending(m_core->db->Store(), m_core->state);
     } catch (const COraError& e) {

@@ -16,6 +16,10 @@ struct CSessionCore {
     CSessionState state;
     std::string loginUser; // as the caller wrote it
     bool connected = false;
+    // Sessions ended from outside (`sandbox kill-sessions`): the generation this session
+    // was opened in, and whether it has already been told.
+    long long killEpoch = 0;
+    bool killed = false;
     ~CSessionCore();
     void Detach();
 };

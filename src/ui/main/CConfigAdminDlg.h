@@ -57,8 +57,6 @@ public:
     void OnBatchConfiguration();
     void OnCancelBatch();
     bool StartBatchThread();
-    bool ConnectEntry(const std::string& user, const std::string& password, const std::string& serviceName,
-                      int authMode);
     // From the start of a batch run until its worker has made its last call into the window.
     bool IsBatchActive() const { return m_bBatchActive; }
 

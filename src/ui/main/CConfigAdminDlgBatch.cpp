@@ -1,9 +1,6 @@
 // The batch run: upgrades the catalog on every checked database of the list, one after
 // the other, on a worker thread, with the stored accounts.
 #include "common/MessageService.h"
-#include "config/ConfigList.h"
-#include "db/COCISession.h"
-#include "installer/ConnectionCheck.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
@@ -96,68 +93,20 @@ void CConfigAdminDlg::EndRun(int lastProcessed) {
     });
 }
 
+// One checked row: the engine's run of the stored entry, with this window's controls. The
+// abort flag is cleared once per run (StartBatchThread), never per entry, so a Cancel
+// pressed while an entry is read or connected is not lost.
 void CConfigAdminDlg::ProcessBatchRow(int row) {
     MarkRowInProgress(row);
-    const std::string serviceName = RowServiceName(row);
-    AppendLog(serviceName + " : start installation.");
-    // The abort flag is cleared once per run (StartBatchThread), never per entry, so a
-    // Cancel pressed while an entry is read or connected is not lost.
-    m_bSucceeded = false;
-    m_bRunning = true;
-    if (!tamrel::ReadConfigEntry(serviceName, m_currentEntry) ||
-        !ConnectEntry(tamrel::ConfigFieldText(m_currentEntry.szUserName),
-                      tamrel::ConfigFieldText(m_currentEntry.szPassword),
-                      tamrel::ConfigFieldText(m_currentEntry.szServiceName), m_currentEntry.nAuthMode)) {
-        SetResultCell(row, tamrel::LoadStr(tamrel::str::kFail));
-        m_bRunning = false;
-        return;
-    }
     SetProgressCtrl(m_pProgressDisplay.get());
     SetPhaseCtrl(m_pPhaseDisplay.get());
-    m_strDefaultTablespace = tamrel::ConfigFieldText(m_currentEntry.szDefaultTablespace);
-    m_strTemporaryTablespace = tamrel::ConfigFieldText(m_currentEntry.szTemporaryTablespace);
-    m_strServiceName = tamrel::ConfigFieldText(m_currentEntry.szServiceName);
-    Install();
-    m_bRunning = false;
-    if (m_bSucceeded) {
-        AppendLog(tamrel::LoadStr(tamrel::str::kFinishedSuccessfully));
-        AppendLog("");
-        m_pPhaseDisplay->SetPhaseText(tamrel::LoadStr(tamrel::str::kFinishedSuccessfully));
-        SetResultCell(row, tamrel::LoadStr(tamrel::str::kSuccess));
-    } else {
-        SetResultCell(row, tamrel::LoadStr(tamrel::str::kFail));
-    }
-}
-
-bool CConfigAdminDlg::ConnectEntry(const std::string& user, const std::string& password, const std::string& serviceName,
-                                   int authMode) {
-    AppendLog("Connecting ......");
-    if (m_pDbaSession) { // kept open by an entry that failed
-        ReleaseSession(m_pDbaSession);
-        m_bConnected = false;
-    }
-    std::string errorText;
-    m_pDbaSession = OpenSession(errorText, user, password, serviceName, tamrel::ConnectModeFromAuthMode(authMode));
-    if (m_pDbaSession)
-        AppendLog("Connected");
-    AppendLog("");
-    if (!m_pDbaSession) {
-        tamrel::ShowMessage(tamrel::LoadStr(tamrel::str::kCannotConnectToDbms) + "\n\n" + errorText);
-        return false;
-    }
-    if (m_pDbaSession->m_nMajorVersion < 7) {
-        tamrel::ShowMessageId(tamrel::str::kOracleVersionTooLow, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
-        return false;
-    }
-    m_bConnected = true;
-    return true;
+    const bool succeeded = RunStoredEntry(RowServiceName(row));
+    SetResultCell(row, tamrel::LoadStr(succeeded ? tamrel::str::kSuccess : tamrel::str::kFail));
 }
 
 bool CConfigAdminDlg::PrepareTablespaces(COCISession*) {
     // The batch installs on the tablespaces stored with the entry; it never creates any.
-    AppendLog("Install on existing Tablespace " + m_strDefaultTablespace);
-    AppendLog("Install on existing Tablespace " + m_strTemporaryTablespace);
-    return true;
+    return UseStoredTablespaces();
 }
 
 void CConfigAdminDlg::SetRunButtons(bool running) {

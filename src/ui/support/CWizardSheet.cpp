@@ -4,6 +4,7 @@
 #include "ui/support/CWizardPage.h"
 #include "ui/support/UiThread.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -123,6 +124,8 @@ void CWizardSheet::CompletePendingFinish() {
 }
 
 void CWizardSheet::reject() {
+    if (m_bBusy)
+        return; // the wait ends in a moment, and its page goes on then
     if (!CanClose()) {
         OnCloseRefused();
         return;
@@ -139,8 +142,34 @@ void CWizardSheet::PostWizardButtons(int flags) {
 }
 
 void CWizardSheet::ApplyWizardButtons(int flags) {
+    if (m_bBusy) {
+        // Applied when the wait is over.
+        m_busyButtons.back = (flags & kBack) != 0;
+        m_busyButtons.next = (flags & kNext) != 0;
+        return;
+    }
     m_pBack->setEnabled((flags & kBack) != 0);
     m_pNext->setEnabled((flags & kNext) != 0);
+}
+
+void CWizardSheet::SetBusy(bool busy) {
+    // Nested waits (a page's handler that queries, called from another that does) count.
+    m_nBusyDepth += busy ? 1 : -1;
+    if (m_nBusyDepth != (busy ? 1 : 0))
+        return;
+    if (busy) {
+        m_busyButtons = {.back = m_pBack->isEnabled(), .next = m_pNext->isEnabled(), .cancel = m_pCancel->isEnabled()};
+        m_pBusyFocus = QApplication::focusWidget();
+    }
+    m_bBusy = busy;
+    m_pBack->setEnabled(!busy && m_busyButtons.back);
+    m_pNext->setEnabled(!busy && m_busyButtons.next);
+    m_pCancel->setEnabled(!busy && m_busyButtons.cancel);
+    if (CWizardPage* page = GetActivePage())
+        page->setEnabled(!busy);
+    // Turning the page off took the focus from the field being typed in; give it back.
+    if (!busy && m_pBusyFocus)
+        m_pBusyFocus->setFocus();
 }
 
 void CWizardSheet::SendFinishText(const QString& text) {

@@ -5,6 +5,7 @@
 // returned) and SendFinishText shows Finish in place of Back and Next. Nothing here
 // second-guesses the pages (no completeness rules of its own).
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     // Shows and enables Finish with `text` and hides Back and Next before it returns.
     // Any thread; a worker waits until the UI thread has done it.
     void SendFinishText(const QString& text);
+    // While a page waits for the network: Back, Next, Cancel and the page are off and the
+    // wizard does not close; button requests posted meanwhile apply when it is over.
+    // UI thread only.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return m_bBusy; }
     // Ends the wizard as Cancel does (refused while CanClose says no).
     void CloseAsCancel() { reject(); }
 
@@ -81,6 +87,14 @@ private:
     int m_nActive = -1;
     bool m_bStarted = false;
     bool m_bFinishPending = false;
+    bool m_bBusy = false;
+    int m_nBusyDepth = 0;
+    QPointer<QWidget> m_pBusyFocus;
+    struct ButtonStates {
+        bool back = false;
+        bool next = false;
+        bool cancel = false;
+    } m_busyButtons;
     std::vector<CWizardPage*> m_pages;
     QStackedWidget* m_pStack;
     QFrame* m_pLine;

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 using tamrel::LoadStr;
@@ -40,6 +42,7 @@ CInstallDlg::CInstallDlg(const QString& caption, QWidget* parent, int firstPage)
 // The sheet cannot close while the worker runs; this wait only covers an application that
 // quits around a wizard. The worker may be waiting for the UI thread, so keep serving it.
 CInstallDlg::~CInstallDlg() {
+    tamrel::WipeAccount(m_account);
     if (!m_installThread.joinable())
         return;
     m_bAbort = true;
@@ -84,6 +87,11 @@ std::string CInstallDlg::TooLongText(int fieldLabelId) {
 
 std::string CInstallDlg::PasswordTooLongText() {
     return TooLong(tr("Password")).toStdString();
+}
+
+std::string CInstallDlg::NotSavedText() {
+    return tr("The catalog was installed, but the database could not be saved in the configuration list.")
+        .toStdString();
 }
 
 std::string CInstallDlg::StillRunningText() {
@@ -148,6 +156,9 @@ bool CInstallDlg::StartInstallThread() {
     m_strServiceName = m_pageConnection.m_strTnsName.toStdString();
     if (!TakePageValues())
         return false;
+    tamrel::WipeAccount(m_account);
+    m_account = {m_pageConnection.m_strUserName.toStdString(), m_pageConnection.m_strPassword.toStdString(),
+                 m_pageConnection.m_strTnsName.toStdString(), m_pageConnection.m_nAuthMode};
     m_bAbort = false;
 
     m_bWorkerDone = false;
@@ -170,7 +181,9 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     sheet->m_bSucceeded = false;
     sheet->PostWizardButtons(0);
 
-    const bool result = sheet->Install();
+    // A session kept from a failed run may have been ended by the server meanwhile.
+    const bool result = sheet->ReviveDbaSession(sheet->m_account) && sheet->Install();
+    tamrel::WipeAccount(sheet->m_account);
     sheet->m_bRunning = false;
 
     if (sheet->m_bSucceeded) {
@@ -186,8 +199,14 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     // new run never overlaps the end of this one.
     sheet->m_bInstallResult = result;
     CallOnUiThread([&page] { page.CancelButton()->setEnabled(false); });
-    if (result)
-        tamrel::SaveConfigEntry(sheet->m_entry); // reports its own failures
+    sheet->m_bEntrySaved = result && tamrel::SaveConfigEntry(sheet->m_entry); // shows its own message
+    std::fill(std::begin(sheet->m_entry.szPassword), std::end(sheet->m_entry.szPassword), '\0');
+    if (result && !sheet->m_bEntrySaved) {
+        // Installed, but the list does not know the database: the page must not read as a plain success.
+        const std::string notSaved = NotSavedText();
+        sheet->AppendLog(notSaved);
+        sheet->SetPhaseText(notSaved);
+    }
     // The last touch of the sheet: from here on the UI thread may join this thread.
     CallOnUiThread([sheet] {
         sheet->m_bWorkerDone = true;

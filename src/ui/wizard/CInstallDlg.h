@@ -4,6 +4,7 @@
 // After a successful run it records the database in the list file.
 #include "config/ConfigEntry.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/DbaWorkflow.h"
 #include "installer/TablespacePlanner.h"
 #include "ui/support/CWizardSheet.h"
 #include "ui/wizard/CInstallPageConnection.h"
@@ -52,6 +53,7 @@ public:
     static std::string TooLongText(int fieldLabelId);
     static std::string PasswordTooLongText();
     static std::string StillRunningText();
+    static std::string NotSavedText();
 
 protected:
     void OnInitDialog() override;
@@ -68,10 +70,14 @@ private:
     tamrel::TablespaceChoice m_defaultChoice;
     tamrel::TablespaceChoice m_temporaryChoice;
     tamrel::ConfigEntry m_entry{};
+    // The account of the connection page, for a held session the server has ended.
+    tamrel::DbaAccount m_account;
     // Install's result, written by the worker, read once it has ended.
     bool m_bInstallResult = false;
     // Set on the UI thread by the worker's last call; the worker only returns after it.
     bool m_bWorkerDone = true;
+    // Whether the entry could be recorded after a successful run.
+    bool m_bEntrySaved = false;
 
     std::unique_ptr<tamrel::ui::CQtPhaseDisplay> m_pPhaseDisplay;
     std::unique_ptr<tamrel::ui::CQtProgressDisplay> m_pProgressDisplay;

@@ -2,12 +2,14 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigEntry.h"
-#include "db/COCISession.h"
 #include "db/CSQLNet.h"
 #include "db/CTnsNames.h"
 #include "installer/ConnectionCheck.h"
+#include "installer/DbaWorkflow.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/support/ResponsiveCall.h"
+#include "ui/support/UiThread.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui/wizard/WaitCursor.h"
 #include "ui_dialog21104.h"
@@ -121,7 +123,7 @@ void CInstallPageConnection::OnCredentialsChange() {
 int CInstallPageConnection::OnWizardNext() {
     UpdateData(true);
     CInstallDlg* sheet = InstallSheet(this);
-    if (sheet->m_bConnected && m_strTnsName == m_strPrevTnsName && m_strPassword == m_strPrevPassword)
+    if (sheet->IsConnected() && m_strTnsName == m_strPrevTnsName && m_strPassword == m_strPrevPassword)
         return 0;
 
     CWaitCursor wait;
@@ -131,11 +133,16 @@ int CInstallPageConnection::OnWizardNext() {
         m_ui->ctl_1634->setFocus();
         return 1;
     }
-    if (!CheckEntryLengths() || !Connect())
+    if (!CheckEntryLengths())
         return 1;
-    if (!ConfirmUpgrade()) {
+    switch (ConnectAndConfirm()) {
+    case ConnectOutcome::Failed:
+        return 1;
+    case ConnectOutcome::Declined:
         sheet->CloseAsCancel();
         return -1;
+    case ConnectOutcome::Proceed:
+        break;
     }
     return 0;
 }
@@ -161,38 +168,27 @@ bool CInstallPageConnection::CheckEntryLengths() {
     return true;
 }
 
-bool CInstallPageConnection::Connect() {
+// The connection and the upgrade question run on a worker, the window staying live; the
+// page says "Connecting ..." until the connection is made or has failed.
+CInstallPageConnection::ConnectOutcome CInstallPageConnection::ConnectAndConfirm() {
     CInstallDlg* sheet = InstallSheet(this);
-    if (sheet->m_pDbaSession) {
-        sheet->m_bConnected = false;
-        delete sheet->m_pDbaSession;
-        sheet->m_pDbaSession = nullptr;
-    }
-    const int connectMode = tamrel::ConnectModeFromAuthMode(m_nAuthMode);
+    tamrel::DbaAccount account{.user = m_strUserName.toStdString(),
+                               .password = m_strPassword.toStdString(),
+                               .service = m_strTnsName.toStdString(),
+                               .authMode = m_nAuthMode};
     m_ui->ctl_21312->show();
     m_strConnecting = QString::fromStdString(LoadStr(tamrel::str::kConnecting));
     UpdateData(false);
-    m_ui->ctl_21312->repaint();
-
-    std::string errorText;
-    sheet->m_pDbaSession = sheet->OpenSession(errorText, m_strUserName.toStdString(), m_strPassword.toStdString(),
-                                              m_strTnsName.toStdString(), connectMode);
-    m_ui->ctl_21312->hide();
-    if (!sheet->m_pDbaSession) {
-        tamrel::ShowMessage(LoadStr(tamrel::str::kConnectionFailure) + "\n\n" + errorText, tamrel::MsgButtons::Ok,
-                            tamrel::MsgIcon::Stop);
-        return false;
-    }
-    if (!tamrel::CheckServerRelease(*sheet->m_pDbaSession))
-        return false;
-    sheet->m_bConnected = true;
-    return true;
-}
-
-// True to go on: no catalog yet, or the administrator wants it upgraded.
-bool CInstallPageConnection::ConfirmUpgrade() {
-    CInstallDlg* sheet = InstallSheet(this);
-    if (!sheet->CatalogOwnerExists())
-        return true;
-    return tamrel::AskUpgrade(sheet->m_pDbaSession);
+    auto hideConnecting = [this](bool) { tamrel::ui::CallOnUiThread([this] { m_ui->ctl_21312->hide(); }); };
+    ConnectOutcome outcome = ConnectOutcome::Failed;
+    sheet->SetBusy(true);
+    tamrel::ui::RunResponsively([&] {
+        if (!sheet->ConnectDba(account, tamrel::InteractiveConnectFeedback({}, hideConnecting)))
+            return;
+        const bool proceed = !sheet->CatalogOwnerExists() || tamrel::AskUpgrade(sheet->DbaSession());
+        outcome = proceed ? ConnectOutcome::Proceed : ConnectOutcome::Declined;
+    });
+    sheet->SetBusy(false);
+    tamrel::WipeAccount(account);
+    return outcome;
 }

@@ -45,8 +45,9 @@ private:
     void OnCredentialsChange();
     void OnFocusPassword();
     bool CheckEntryLengths();
-    bool Connect();
-    bool ConfirmUpgrade();
+    enum class ConnectOutcome { Failed, Declined, Proceed };
+    // Connects, checks the server and asks before an existing catalog is upgraded.
+    ConnectOutcome ConnectAndConfirm();
     void SelectTnsName(const QString& name);
 
     std::unique_ptr<Ui::Dialog21104> m_ui;

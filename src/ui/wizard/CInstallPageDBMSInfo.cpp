@@ -2,6 +2,7 @@
 
 #include "db/COCISession.h"
 #include "installer/ConnectionCheck.h"
+#include "ui/support/ResponsiveCall.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui_dialog21107.h"
 
@@ -20,19 +21,24 @@ CInstallPageDBMSInfo::CInstallPageDBMSInfo(QWidget* parent)
 CInstallPageDBMSInfo::~CInstallPageDBMSInfo() = default;
 
 std::string CInstallPageDBMSInfo::GetHostName() {
-    return tamrel::QueryHostName(InstallSheet(this)->m_pDbaSession);
+    return tamrel::QueryHostName(InstallSheet(this)->DbaSession());
 }
 
 std::string CInstallPageDBMSInfo::GetDatabaseName() {
-    return tamrel::QueryDatabaseName(InstallSheet(this)->m_pDbaSession);
+    return tamrel::QueryDatabaseName(InstallSheet(this)->DbaSession());
 }
 
-// Fresh queries on every showing.
+// Fresh queries on every showing, made on a worker while the window stays live.
 bool CInstallPageDBMSInfo::OnSetActive() {
     Sheet()->PostWizardButtons(CWizardSheet::kBack | CWizardSheet::kNext);
-    COCISession* session = InstallSheet(this)->m_pDbaSession;
-    if (session)
-        m_editInfo->setPlainText(QString::fromStdString(tamrel::DbmsInfoText(session)));
+    COCISession* session = InstallSheet(this)->DbaSession();
+    if (session) {
+        std::string text;
+        Sheet()->SetBusy(true);
+        tamrel::ui::RunResponsively([&] { text = tamrel::DbmsInfoText(session); });
+        Sheet()->SetBusy(false);
+        m_editInfo->setPlainText(QString::fromStdString(text));
+    }
     return CWizardPage::OnSetActive();
 }
 

@@ -56,7 +56,7 @@ void CInstallPageInstall::OnStart() {
 // The run stops at its next check point; the sheet's Cancel is available again at once.
 void CInstallPageInstall::OnCancelInstall() {
     CInstallDlg* sheet = InstallSheet(this);
-    sheet->m_bAbort = true;
+    sheet->RequestAbort();
     sheet->SetInstallRunning(false);
 }
 

@@ -5,18 +5,27 @@
 #include "installer/TablespacePlanner.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/support/ResponsiveCall.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui/wizard/WaitCursor.h"
 #include "ui_dialog21106.h"
 
 #include <QListWidget>
 
+#include <type_traits>
+
 using tamrel::LoadStr;
 
 namespace {
 
-tamrel::CTablespacePlanner Planner(const CWizardPage* page) {
-    return tamrel::CTablespacePlanner(InstallSheet(page)->m_pDbaSession);
+// Runs `query` with a planner on the DBA session, on a worker while the window stays live.
+template <class Query> auto WithPlanner(const CWizardPage* page, Query query) {
+    tamrel::CTablespacePlanner planner(InstallSheet(page)->DbaSession());
+    std::invoke_result_t<Query, tamrel::CTablespacePlanner&> result{};
+    page->Sheet()->SetBusy(true);
+    tamrel::ui::RunResponsively([&] { result = query(planner); });
+    page->Sheet()->SetBusy(false);
+    return result;
 }
 
 } // namespace
@@ -63,8 +72,11 @@ bool CInstallPageTablespace::OnInitDialog() {
 // The list and the excluded names follow the planner's rules; a page holds no planner
 // between calls, since going back may replace the DBA session.
 bool CInstallPageTablespace::FillTablespaceList(bool temporary) {
-    tamrel::CTablespacePlanner planner = Planner(this);
-    const bool complete = planner.FillTablespaceList(temporary);
+    tamrel::CTablespacePlanner planner(InstallSheet(this)->DbaSession());
+    Sheet()->SetBusy(true);
+    bool complete = false;
+    tamrel::ui::RunResponsively([&] { complete = planner.FillTablespaceList(temporary); });
+    Sheet()->SetBusy(false);
     const QSignalBlocker blocker(m_listTablespaces);
     m_listTablespaces->clear();
     for (const std::string& name : planner.Listed())
@@ -76,7 +88,9 @@ bool CInstallPageTablespace::FillTablespaceList(bool temporary) {
 }
 
 QString CInstallPageTablespace::GetFirstDatafile(const QString& name) {
-    return QString::fromStdString(Planner(this).GetFirstDatafile(name.toStdString()));
+    const std::string tablespace = name.toStdString();
+    return QString::fromStdString(
+        WithPlanner(this, [&](tamrel::CTablespacePlanner& planner) { return planner.GetFirstDatafile(tablespace); }));
 }
 
 QListWidgetItem* CInstallPageTablespace::FindListed(const QString& name) const {
@@ -120,11 +134,13 @@ void CInstallPageTablespace::UpdatePageState() {
 }
 
 QString CInstallPageTablespace::GetOwnerDefaultTablespace() {
-    return QString::fromStdString(Planner(this).GetOwnerDefaultTablespace());
+    return QString::fromStdString(
+        WithPlanner(this, [](tamrel::CTablespacePlanner& planner) { return planner.GetOwnerDefaultTablespace(); }));
 }
 
 QString CInstallPageTablespace::SuggestTemporaryTablespace() {
-    return QString::fromStdString(Planner(this).SuggestTemporaryTablespace());
+    return QString::fromStdString(
+        WithPlanner(this, [](tamrel::CTablespacePlanner& planner) { return planner.SuggestTemporaryTablespace(); }));
 }
 
 bool CInstallPageTablespace::OnSetActive() {
@@ -184,7 +200,9 @@ void CInstallPageTablespace::OnRefresh() {
 }
 
 bool CInstallPageTablespace::IsDatafileInDatabase(const QString& path, bool& inDatabase) {
-    return Planner(this).IsDatafileInDatabase(path.toStdString(), inDatabase);
+    const std::string file = path.toStdString();
+    return WithPlanner(
+        this, [&](tamrel::CTablespacePlanner& planner) { return planner.IsDatafileInDatabase(file, inDatabase); });
 }
 
 int CInstallPageTablespace::OnWizardNext() {

@@ -130,13 +130,13 @@ TEST_P(FaultSweep, EndsAsItsStepSays) {
     EXPECT_TRUE(FaultsUsedUp("ORA10G")) << "the statement was never sent";
 
     EXPECT_EQ(result, Succeeds(c.outcome));
-    EXPECT_EQ(engine.m_bSucceeded, Succeeds(c.outcome));
+    EXPECT_EQ(engine.RunSucceeded(), Succeeds(c.outcome));
     EXPECT_EQ(engine.display.LastPhase(), ExpectedPhase(c.outcome));
     if (const char* last = ExpectedLastLog(c.outcome)) {
         EXPECT_EQ(engine.Log().back(), last);
     }
-    EXPECT_EQ(engine.m_pOwnerSession, nullptr);
-    EXPECT_EQ(engine.m_pDbaSession != nullptr, !result) << "a failure keeps the DBA session, a success releases it";
+    EXPECT_EQ(engine.OwnerSession(), nullptr);
+    EXPECT_EQ(engine.DbaSession() != nullptr, !result) << "a failure keeps the DBA session, a success releases it";
 
     std::vector<Message> messages = m_messages.Messages();
     if (c.outcome == Outcome::Tolerated) {
@@ -181,8 +181,8 @@ TEST_F(CInstallerTest, FailedOwnerConnectionKeepsTheDbaSession) {
     ASSERT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_EQ(m_messages.Texts()[0].rfind("Cannot connect to DBMS as 'TAMREL' \n\nORA-01017", 0), 0u)
         << m_messages.Texts()[0];
-    EXPECT_NE(engine.m_pDbaSession, nullptr);
-    EXPECT_EQ(engine.m_pOwnerSession, nullptr);
+    EXPECT_NE(engine.DbaSession(), nullptr);
+    EXPECT_EQ(engine.OwnerSession(), nullptr);
     EXPECT_EQ(engine.Log().back(), "SysPackages published.");
 }
 

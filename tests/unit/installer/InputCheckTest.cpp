@@ -92,9 +92,7 @@ TEST_F(CInstallerTest, TablespaceNamesThatAreNoSimpleNameStayOutOfAlterUser) {
     CTestInstaller engine;
     ASSERT_TRUE(engine.Connect(kSys10g));
     AddFault("ORA10G", "ALTER USER TAMREL DEFAULT TABLESPACE", 1031);
-    engine.m_strDefaultTablespace = "USERS TEMPORARY TABLESPACE SYSTEM QUOTA UNLIMITED ON SYSTEM";
-    engine.m_strTemporaryTablespace = "TEMP";
-    engine.m_strServiceName = "ORA10G";
+    engine.SetTargets("ORA10G", "USERS TEMPORARY TABLESPACE SYSTEM QUOTA UNLIMITED ON SYSTEM", "TEMP");
     EXPECT_TRUE(engine.Install()) << ::testing::PrintToString(m_messages.Texts());
     EXPECT_FALSE(FaultsUsedUp("ORA10G")) << "the statement reached the server";
     ASSERT_EQ(m_messages.Texts().size(), 1u);
@@ -129,9 +127,7 @@ TEST_F(CInstallerTest, NewTablespacesAreCreatedBeforeTheCatalog) {
         TablespaceChoice data{"TAMREL_DATA", false, "  /u01/oradata/tamrel_data01.dbf  ", "10M", false};
         TablespaceChoice temp{"TAMREL_TEMP", false, "/u01/oradata/tamrel_temp01.dbf", "5M", true};
         engine.onPrepare = [&] { return engine.PrepareTablespaceChoices(data, temp); };
-        engine.m_strDefaultTablespace = "TAMREL_DATA";
-        engine.m_strTemporaryTablespace = "TAMREL_TEMP";
-        engine.m_strServiceName = account.service;
+        engine.SetTargets(account.service, "TAMREL_DATA", "TAMREL_TEMP");
         ASSERT_TRUE(engine.Install()) << ::testing::PrintToString(m_messages.Texts());
         std::vector<std::string> log = engine.Log();
         std::vector<std::string> head(log.begin(), log.begin() + 3);
@@ -157,7 +153,7 @@ TEST_F(CInstallerTest, FailedTablespaceCreationStopsBeforeTheTemporaryOne) {
     TablespaceChoice data{"TAMREL_DATA", false, "/nowhere/tamrel_data01.dbf", "10M", false};
     TablespaceChoice temp{"TEMP", true, "", "", true};
     engine.onPrepare = [&] { return engine.PrepareTablespaceChoices(data, temp); };
-    engine.m_strServiceName = "ORA10G";
+    engine.SetTargets("ORA10G", engine.DefaultTablespace(), engine.TemporaryTablespace());
     EXPECT_FALSE(engine.Install());
     EXPECT_EQ(engine.Log(),
               (std::vector<std::string>{"Creating Tablespace 'TAMREL_DATA'.", "Tablespace creation failed."}));
@@ -169,7 +165,7 @@ TEST_F(CInstallerTest, FailedTablespaceCreationStopsBeforeTheTemporaryOne) {
 TEST_F(CInstallerTest, PlannerOffersAndRefusesAsTheTablespacePagesDo) {
     CTestInstaller engine;
     ASSERT_TRUE(engine.Connect(kSys9i));
-    CTablespacePlanner planner(engine.m_pDbaSession);
+    CTablespacePlanner planner(engine.DbaSession());
     ASSERT_TRUE(planner.FillTablespaceList(false));
     EXPECT_TRUE(planner.IsListedTablespace("users"));
     EXPECT_FALSE(planner.IsListedTablespace("TEMP"));

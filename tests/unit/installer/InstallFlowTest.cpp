@@ -93,10 +93,10 @@ TEST_P(InstallOnRelease, FirstInstallLogsEveryStepAndLeavesTheCatalog) {
     ASSERT_TRUE(engine.Run(account)) << ::testing::PrintToString(m_messages.Texts());
     EXPECT_EQ(engine.Log(), ExpectedLog({true, false, account.major}));
     EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
-    EXPECT_EQ(engine.m_strServerVersion, account.label);
-    EXPECT_TRUE(engine.m_bSucceeded);
-    EXPECT_EQ(engine.m_pDbaSession, nullptr);
-    EXPECT_EQ(engine.m_pOwnerSession, nullptr);
+    EXPECT_EQ(engine.ServerVersionLabel(), account.label);
+    EXPECT_TRUE(engine.RunSucceeded());
+    EXPECT_EQ(engine.DbaSession(), nullptr);
+    EXPECT_EQ(engine.OwnerSession(), nullptr);
     std::vector<std::string> phases = engine.display.Phases();
     for (const char* phase :
          {"Creating role 'TAMREL_MONITORING_ROLE'", "Creating 'TAMREL' user...", "Creating 'TAMREL' user... ...",

@@ -82,14 +82,14 @@ bool CTestInstaller::PrepareTablespaces(COCISession* session) {
 
 bool CTestInstaller::Connect(const SandboxAccount& account) {
     std::string error;
-    m_pDbaSession = OpenSession(error, account.user, account.password, account.service, account.connectMode);
-    EXPECT_NE(m_pDbaSession, nullptr) << error;
-    m_bConnected = m_pDbaSession != nullptr;
+    AdoptDbaSession(OpenSession(error, account.user, account.password, account.service, account.connectMode));
+    EXPECT_NE(DbaSession(), nullptr) << error;
+    m_bConnected = DbaSession() != nullptr;
     return m_bConnected;
 }
 
 bool CTestInstaller::Run(const SandboxAccount& account) {
-    if (!m_pDbaSession && !Connect(account))
+    if (!DbaSession() && !Connect(account))
         return false;
     m_strDefaultTablespace = "USERS";
     m_strTemporaryTablespace = "TEMP";

@@ -139,16 +139,16 @@ TEST_P(AbortPoint, StopsThereAndKeepsTheDbaSession) {
     CTestInstaller engine;
     engine.onLog = [&engine, &c](const std::string& line) {
         if (line == c.trigger)
-            engine.m_bAbort = true;
+            engine.RequestAbort();
     };
     EXPECT_FALSE(engine.Run(kSys10g));
-    EXPECT_FALSE(engine.m_bSucceeded);
+    EXPECT_FALSE(engine.RunSucceeded());
     EXPECT_EQ(engine.display.LastPhase(), c.phase);
     EXPECT_EQ(engine.Log().back(), c.lastLog);
     EXPECT_EQ(m_messages.Texts(),
               c.message ? std::vector<std::string>{"Installation failed."} : std::vector<std::string>{});
-    EXPECT_NE(engine.m_pDbaSession, nullptr);
-    EXPECT_EQ(engine.m_pOwnerSession, nullptr);
+    EXPECT_NE(engine.DbaSession(), nullptr);
+    EXPECT_EQ(engine.OwnerSession(), nullptr);
 }
 
 const AbortCase kAbortCases[] = {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(CheckPoints, AbortPoint, ::testing::ValuesIn(kAbortCase
 TEST_F(CInstallerTest, AbortDuringPreparationCreatesNothing) {
     CTestInstaller engine;
     engine.onPrepare = [&engine] {
-        engine.m_bAbort = true;
+        engine.RequestAbort();
         return true;
     };
     EXPECT_FALSE(engine.Run(kSys10g));
@@ -188,15 +188,15 @@ TEST_F(CInstallerTest, FailedPreparationEndsTheRunQuietly) {
     EXPECT_FALSE(engine.Run(kSys10g));
     EXPECT_TRUE(engine.display.Phases().empty());
     EXPECT_TRUE(m_messages.Texts().empty());
-    EXPECT_NE(engine.m_pDbaSession, nullptr);
+    EXPECT_NE(engine.DbaSession(), nullptr);
 }
 
 TEST_F(CInstallerTest, DestroyingTheOwnerReleasesItsSessions) {
     {
         CTestInstaller engine;
         ASSERT_TRUE(engine.Connect(kSys10g));
-        ASSERT_EQ(engine.m_pDbaSession->execute("lock table sys.dual in exclusive mode nowait"), 0)
-            << engine.m_pDbaSession->getLastError();
+        ASSERT_EQ(engine.DbaSession()->execute("lock table sys.dual in exclusive mode nowait"), 0)
+            << engine.DbaSession()->getLastError();
     }
     // The lock went with the session.
     sandbox::SqlResult result = sandbox::RunAsSysdba("ORA10G", "lock table sys.dual in exclusive mode nowait");

@@ -21,21 +21,22 @@ namespace fs = std::filesystem;
 class CRecordingInstaller : public CCatalogInstaller {
 public:
     void AppendLog(const std::string& text) override { log.push_back(text); }
+    void SetVersionLabel(const std::string& label) { m_strServerVersion = label; }
     std::vector<std::string> log;
 };
 
 class DefinitionNameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_session.setServiceName("ORA10G");
-        m_session.setUser("SYS");
-        m_session.setPassword("change_on_install");
-        m_session.m_nConnectMode = 2;
-        ASSERT_EQ(m_session.startUp(), 0) << m_session.getLastError();
-        m_engine.m_pDbaSession = &m_session;
-        m_engine.m_strServerVersion = "10g";
+        auto session = std::make_unique<COCISession>();
+        session->setServiceName("ORA10G");
+        session->setUser("SYS");
+        session->setPassword("change_on_install");
+        session->m_nConnectMode = 2;
+        ASSERT_EQ(session->startUp(), 0) << session->getLastError();
+        m_engine.AdoptDbaSession(std::move(session));
+        m_engine.SetVersionLabel("10g");
     }
-    void TearDown() override { m_engine.m_pDbaSession = nullptr; }
 
     void WriteScrambled(const std::string& relative, std::string text) {
         fs::path path = m_home.Path() / "Config" / relative;
@@ -73,7 +74,6 @@ protected:
 
     test::CTempHome m_home;
     test::CMessageRecorder m_messages;
-    COCISession m_session;
     CRecordingInstaller m_engine;
 };
 
@@ -112,7 +112,7 @@ TEST_F(DefinitionNameTest, NameListLinesThatAreNoSimpleNameStopTheStep) {
         WatchFor("INJECTED");
         WatchFor("SYSTEM CASCADE");
         WatchFor("V_$PROCESS"); // names behind the refused one are not used either
-        EXPECT_FALSE(c.step(m_engine, &m_session));
+        EXPECT_FALSE(c.step(m_engine, m_engine.DbaSession()));
         EXPECT_FALSE(Reached()) << "a statement built from the refused name reached the server";
         ExpectRefused(c.shownName, std::string("Config/") + c.list);
     }
@@ -149,7 +149,7 @@ TEST_F(DefinitionNameTest, FileNamesThatAreNoSimpleNameAreRefusedBeforeTheFileIs
         WriteScrambled(std::string(c.directory) + c.fileName,
                        "CREATE OR REPLACE VIEW injected_v AS SELECT 1 x FROM dual\n");
         WatchFor("INJECTED");
-        EXPECT_FALSE(c.step(m_engine, &m_session));
+        EXPECT_FALSE(c.step(m_engine, m_engine.DbaSession()));
         EXPECT_FALSE(Reached()) << "the file of a refused name was run";
         ExpectRefused(c.shownName, std::string("Config/") + c.directory + c.fileName);
     }
