@@ -22,7 +22,9 @@ public:
     MsgAnswer Show(const Message& message) override;
     // The account install and info connect with, named by the advice after a failed
     // connection; without it the list file's entry for the service is named.
-    void SetAccount(const std::string& user, const std::string& service) { m_account = {user, service, false}; }
+    void SetAccount(const std::string& user, const std::string& service) {
+        m_account = {.user = user, .service = service, .stored = false};
+    }
 
 private:
     MsgAnswer AnswerScriptError(const std::string& text);

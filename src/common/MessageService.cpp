@@ -51,7 +51,7 @@ MsgAnswer ShowMessage(const Message& message) {
 }
 
 MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons, MsgIcon icon) {
-    return ShowMessage(Message{text, buttons, icon, FirstAnswer(buttons)});
+    return ShowMessage(Message{.text = text, .buttons = buttons, .icon = icon, .defaultAnswer = FirstAnswer(buttons)});
 }
 
 MsgAnswer ShowMessageId(int id, MsgButtons buttons, MsgIcon icon) {

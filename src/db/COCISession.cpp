@@ -17,7 +17,8 @@ void COCISession::setPassword(const std::string& password) {
 }
 
 int COCISession::startUp(bool, bool, bool, bool, bool) {
-    tamrel::db::ConnectParams params{m_strServiceName, m_strUser, m_strPassword, m_nConnectMode};
+    tamrel::db::ConnectParams params{
+        .serviceName = m_strServiceName, .user = m_strUser, .password = m_strPassword, .mode = m_nConnectMode};
     int status = m_pImpl->Connect(params);
     std::fill(params.password.begin(), params.password.end(), '\0');
     if (status != tamrel::db::kStatusSuccess)

@@ -222,7 +222,7 @@ void CTnsNames::Include(const std::string& target, const std::string& file, int 
 void CTnsNames::AddEntry(const std::string& name, const std::string& value, const std::string& file) {
     if (!m_upperNames.insert(Upper(name)).second)
         return; // the first entry of a name wins
-    m_entries.push_back({name, value, file});
+    m_entries.push_back({.m_strServiceName = name, .m_strDescription = value, .m_strFile = file});
 }
 
 void CTnsNames::NoteProblem(const std::string& problem) {

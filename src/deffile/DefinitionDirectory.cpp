@@ -70,7 +70,7 @@ DefinitionSearch FindDefinitionFiles(const std::filesystem::path& directory, con
         std::uint64_t size = 0;
         if (IsMatchingRegularFile(*it, pattern, size)) {
             std::string name = it->path().filename().string();
-            search.files.push_back({name, directory / name, size});
+            search.files.push_back({.name = name, .path = directory / name, .size = size});
         }
         it.increment(ec);
         if (ec)

@@ -4,15 +4,15 @@
 #include "res/StringIds.h"
 
 namespace tamrel::installer {
-const SingleObjectKind kCatalogViewFiles = {"./Config/View/",
-                                            str::kViewFileMissing,
-                                            str::kViewFileUnreadable,
-                                            "  Creating View ",
-                                            "    Publishing View ",
-                                            "SELECT",
-                                            "Catalog VIEWs created.",
-                                            true,
-                                            false};
+const SingleObjectKind kCatalogViewFiles = {.directory = "./Config/View/",
+                                            .missingFileMessage = str::kViewFileMissing,
+                                            .unreadableFileMessage = str::kViewFileUnreadable,
+                                            .creatingLog = "  Creating View ",
+                                            .publishingLog = "    Publishing View ",
+                                            .privilege = "SELECT",
+                                            .doneLog = "Catalog VIEWs created.",
+                                            .stripSemicolons = true,
+                                            .foldCrLf = false};
 } // namespace tamrel::installer
 
 bool CCatalogInstaller::CreateCatalogViews(COCISession* session) {

@@ -36,7 +36,10 @@ std::string UpgradeQuestionText(bool versionRead, const std::string& version) {
 bool AskUpgrade(COCISession* session) {
     std::string version;
     bool read = InstalledCatalogVersion(session, version);
-    Message question{UpgradeQuestionText(read, version), MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No};
+    Message question{.text = UpgradeQuestionText(read, version),
+                     .buttons = MsgButtons::YesNo,
+                     .icon = MsgIcon::Question,
+                     .defaultAnswer = MsgAnswer::No};
     return ShowMessage(question) == MsgAnswer::Yes;
 }
 

@@ -17,7 +17,10 @@ void ShowStop(const std::string& text) {
 }
 
 bool AskYesNoDefaultNo(const std::string& text) {
-    Message message{ScrubCatalogOwnerPassword(text), MsgButtons::YesNo, MsgIcon::None, MsgAnswer::No};
+    Message message{.text = ScrubCatalogOwnerPassword(text),
+                    .buttons = MsgButtons::YesNo,
+                    .icon = MsgIcon::None,
+                    .defaultAnswer = MsgAnswer::No};
     return ShowMessage(message) == MsgAnswer::Yes;
 }
 

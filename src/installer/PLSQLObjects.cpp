@@ -4,15 +4,15 @@
 #include "res/StringIds.h"
 
 namespace tamrel::installer {
-const SingleObjectKind kPLSQLObjectFiles = {"./Config/PLSQL/",
-                                            str::kPlsqlFileMissing,
-                                            str::kPlsqlFileUnreadable,
-                                            "  Creating PL/SQL object ",
-                                            "    Publishing PL/SQL object ",
-                                            "EXECUTE",
-                                            "PL/SQL Objects created.",
-                                            false,
-                                            true};
+const SingleObjectKind kPLSQLObjectFiles = {.directory = "./Config/PLSQL/",
+                                            .missingFileMessage = str::kPlsqlFileMissing,
+                                            .unreadableFileMessage = str::kPlsqlFileUnreadable,
+                                            .creatingLog = "  Creating PL/SQL object ",
+                                            .publishingLog = "    Publishing PL/SQL object ",
+                                            .privilege = "EXECUTE",
+                                            .doneLog = "PL/SQL Objects created.",
+                                            .stripSemicolons = false,
+                                            .foldCrLf = true};
 } // namespace tamrel::installer
 
 bool CCatalogInstaller::CreatePLSQLObjects(COCISession* session) {
