@@ -66,18 +66,6 @@ void DbaTablespaces(CExecContext& ctx, Relation& out) {
               "SELECT tablespace_name, 8192, 65536, NULL, 1, 2147483645, NULL, 65536, status, contents, 'LOGGING', "
               "extent_management, CASE WHEN extent_management = 'LOCAL' THEN 'SYSTEM' ELSE 'USER' END, 'NO', "
               "CASE WHEN extent_management = 'LOCAL' THEN 'AUTO' ELSE 'MANUAL' END FROM tablespaces ORDER BY ts_order");
-    int c = ctx.Code();
-    std::vector<std::string> cols = {"TABLESPACE_NAME", "INITIAL_EXTENT", "NEXT_EXTENT", "MIN_EXTENTS",
-                                     "MAX_EXTENTS",     "PCT_INCREASE",   "STATUS",      "CONTENTS"};
-    if (c >= 80)
-        cols.push_back("LOGGING");
-    if (c >= 81)
-        cols.insert(cols.end(), {"MIN_EXTLEN", "EXTENT_MANAGEMENT", "ALLOCATION_TYPE", "PLUGGED_IN"});
-    if (c >= 90) {
-        cols.insert(cols.begin() + 1, "BLOCK_SIZE");
-        cols.push_back("SEGMENT_SPACE_MANAGEMENT");
-    }
-    Select(out, cols);
 }
 
 void Files(CExecContext& ctx, Relation& out, bool temp) {
@@ -87,8 +75,6 @@ void Files(CExecContext& ctx, Relation& out, bool temp) {
               "SELECT file_name, file_id, tablespace_name, bytes, bytes / 8192, ?, file_id, 'NO', 0, 0, 0, "
               "bytes - 65536, bytes / 8192 - 8 FROM datafiles WHERE is_temp = ? ORDER BY file_id",
               {temp ? "ONLINE" : "AVAILABLE", temp ? "1" : "0"});
-    if (ctx.Code() < 80)
-        Select(out, {"FILE_NAME", "FILE_ID", "TABLESPACE_NAME", "BYTES", "BLOCKS", "STATUS"});
 }
 
 void DbaObjects(CExecContext& ctx, Relation& out) {
@@ -98,13 +84,6 @@ void DbaObjects(CExecContext& ctx, Relation& out) {
               "SELECT owner, object_name, NULL, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') THEN "
               "object_id END, object_type, created, created, created, status, 'N', 'N', 'N' FROM objects "
               "ORDER BY object_id");
-    int c = ctx.Code();
-    if (c < 80)
-        Select(out,
-               {"OWNER", "OBJECT_NAME", "OBJECT_ID", "OBJECT_TYPE", "CREATED", "LAST_DDL_TIME", "TIMESTAMP", "STATUS"});
-    else if (c < 81)
-        Select(out, {"OWNER", "OBJECT_NAME", "SUBOBJECT_NAME", "OBJECT_ID", "DATA_OBJECT_ID", "OBJECT_TYPE", "CREATED",
-                     "LAST_DDL_TIME", "TIMESTAMP", "STATUS", "TEMPORARY"});
 }
 
 void DbaErrors(CExecContext& ctx, Relation& out) {
@@ -112,8 +91,6 @@ void DbaErrors(CExecContext& ctx, Relation& out) {
               {"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT", "ATTRIBUTE", "MESSAGE_NUMBER"},
               "SELECT owner, name, type, sequence, line, position, text, 'ERROR', 0 FROM errors "
               "ORDER BY owner, name, type, sequence");
-    if (ctx.Code() < 101)
-        Select(out, {"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT"});
 }
 
 void VInstance(CExecContext& ctx, Relation& out) {
@@ -251,8 +228,6 @@ const std::map<std::string, Builder>& Builders() {
              FromQuery(c, o, {"GRANTEE", "OWNER", "TABLE_NAME", "GRANTOR", "PRIVILEGE", "GRANTABLE", "HIERARCHY"},
                        "SELECT grantee, owner, table_name, grantor, privilege, grantable, 'NO' FROM tab_privs "
                        "ORDER BY grantee, owner, table_name, privilege");
-             if (c.Code() < 90)
-                 Select(o, {"GRANTEE", "OWNER", "TABLE_NAME", "GRANTOR", "PRIVILEGE", "GRANTABLE"});
          }},
         {"USER_TAB_PRIVS",
          [](CExecContext& c, Relation& o) {
