@@ -98,6 +98,14 @@ constexpr StringEntry kStrings[] = {
     {21581, "PL/SQL definition file does not exist."},
     {21582, "Cannot read to PL/SQL definition file."},
     {21583, "Error while updating TABLE '%s'"},
+    {21584, "This database is the root (CDB$ROOT) of a container database: the catalog cannot be installed there.\n\n"
+            "Open pluggable databases: %s\n\nConnect to one of them through its own service."},
+    {21585, "This database is the root (CDB$ROOT) of a container database: the catalog cannot be installed there, and "
+            "none of its pluggable databases is open.\n\nOpen one (ALTER PLUGGABLE DATABASE name OPEN) and connect to "
+            "it through its own service."},
+    {21586, "Container"},
+    {21587, "non-CDB"},
+    {21588, "CDB root (CDB$ROOT)"},
 };
 
 constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

@@ -339,6 +339,38 @@ Continue?</source>
         <source>Error while updating TABLE '%s'</source>
         <translation>TABLE '%s' 갱신 중 오류</translation>
     </message>
+    <message>
+        <source>This database is the root (CDB$ROOT) of a container database: the catalog cannot be installed there.
+
+Open pluggable databases: %s
+
+Connect to one of them through its own service.</source>
+        <translation>이 데이터베이스는 컨테이너 데이터베이스의 루트(CDB$ROOT)이므로 카탈로그를 설치할 수 없습니다.
+
+열려 있는 플러그인 가능 데이터베이스: %s
+
+그중 하나에 해당 서비스를 통해 연결하십시오.</translation>
+    </message>
+    <message>
+        <source>This database is the root (CDB$ROOT) of a container database: the catalog cannot be installed there, and none of its pluggable databases is open.
+
+Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own service.</source>
+        <translation>이 데이터베이스는 컨테이너 데이터베이스의 루트(CDB$ROOT)이므로 카탈로그를 설치할 수 없으며, 열려 있는 플러그인 가능 데이터베이스가 없습니다.
+
+하나를 열고(ALTER PLUGGABLE DATABASE name OPEN) 해당 서비스를 통해 연결하십시오.</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>컨테이너</translation>
+    </message>
+    <message>
+        <source>non-CDB</source>
+        <translation>비CDB</translation>
+    </message>
+    <message>
+        <source>CDB root (CDB$ROOT)</source>
+        <translation>CDB 루트(CDB$ROOT)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog21103</name>

@@ -43,6 +43,73 @@ bool AskUpgrade(COCISession* session) {
     return ShowMessage(question) == MsgAnswer::Yes;
 }
 
+bool DescribeContainer(COCISession* session, ContainerInfo& info) {
+    info = {};
+    // Containers came with 12.1; older servers know neither CON_NAME nor V$DATABASE.CDB.
+    if (session->m_nMajorVersion < 12)
+        return true;
+    bool read = false;
+    if (!RunDictionaryQuery(session, "SELECT SYS_CONTEXT('USERENV', 'CON_NAME') FROM DUAL", [&](const QueryRow& row) {
+            info.name = row.empty() ? std::string() : row[0];
+            read = true;
+            return false;
+        }))
+        return false;
+    if (!read)
+        return false;
+    if (info.name == "CDB$ROOT") {
+        info.kind = ContainerKind::Root;
+        return RunDictionaryQuery(session, "SELECT con_id, name, open_mode FROM v$pdbs ORDER BY con_id",
+                                  [&](const QueryRow& row) {
+                                      if (row.size() >= 3 && row[1] != "PDB$SEED" && row[2] != "MOUNTED")
+                                          info.openPdbs.push_back(row[1]);
+                                      return true;
+                                  });
+    }
+    // A non-CDB names its database here too: only V$DATABASE tells the two apart.
+    if (QueryFirstValue(session, "SELECT cdb FROM v$database") == "YES") {
+        info.kind = ContainerKind::Pdb;
+        return true;
+    }
+    info.name.clear();
+    return true;
+}
+
+std::string ContainerRootRefusalText(const ContainerInfo& info) {
+    if (info.openPdbs.empty())
+        return LoadStr(str::kCdbRootNoOpenPdb);
+    std::string names;
+    for (const auto& pdb : info.openPdbs)
+        names += (names.empty() ? "" : ", ") + pdb;
+    return FormatStr(str::kCdbRootWithOpenPdbs, {names});
+}
+
+bool CheckNotContainerRoot(const COCISession& session, const ContainerInfo& info) {
+    if (session.m_nMajorVersion < 12 || info.kind != ContainerKind::Root)
+        return true;
+    ShowMessage(ContainerRootRefusalText(info), MsgButtons::Ok, MsgIcon::Stop);
+    return false;
+}
+
+bool CheckNotContainerRoot(COCISession* session) {
+    ContainerInfo info;
+    if (!DescribeContainer(session, info))
+        return false;
+    return CheckNotContainerRoot(*session, info);
+}
+
+std::string ContainerText(const ContainerInfo& info) {
+    switch (info.kind) {
+    case ContainerKind::Root:
+        return LoadStr(str::kCdbRoot);
+    case ContainerKind::Pdb:
+        return info.name;
+    case ContainerKind::NonCdb:
+        break;
+    }
+    return LoadStr(str::kNonCdb);
+}
+
 std::string QueryHostName(COCISession* session) {
     if (session->m_nMajorVersion < 8)
         return {};
@@ -61,6 +128,9 @@ std::string DbmsInfoText(COCISession* session) {
     if (!host.empty())
         text += LoadStr(str::kHostName) + " : " + host + "\n\n";
     text += LoadStr(str::kDbName) + " : " + QueryDatabaseName(session);
+    ContainerInfo container;
+    if (session->m_nMajorVersion >= 12 && DescribeContainer(session, container))
+        text += "\n\n" + LoadStr(str::kContainer) + " : " + ContainerText(container);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // line decide about a freshly connected DBA session. UI-free: messages go through the
 // message service.
 #include <string>
+#include <vector>
 
 class COCISession;
 
@@ -22,8 +23,29 @@ std::string UpgradeQuestionText(bool versionRead, const std::string& version);
 // Reads the version and asks (Yes/No, question icon, No the default); true for Yes.
 bool AskUpgrade(COCISession* session);
 
+// Where a session is connected in a multitenant (container) database, release 12 on.
+enum class ContainerKind { NonCdb, Root, Pdb };
+struct ContainerInfo {
+    ContainerKind kind = ContainerKind::NonCdb;
+    std::string name;                  // CON_NAME: CDB$ROOT or the PDB's name; empty for a non-CDB
+    std::vector<std::string> openPdbs; // the root's PDBs that are open (from V$PDBS), seed excluded
+};
+// Fills `info`; a release below 12 is a non-CDB without asking the server. False (after the
+// statement's error was shown) when the container could not be read.
+bool DescribeContainer(COCISession* session, ContainerInfo& info);
+// The refusal for a container's root, where local users and roles cannot be made.
+std::string ContainerRootRefusalText(const ContainerInfo& info);
+// False, after the refusal (stop icon), when `info` is a container's root; the caller then
+// changes nothing on that database.
+bool CheckNotContainerRoot(const COCISession& session, const ContainerInfo& info);
+// DescribeContainer and the check above; false as well when the container could not be read.
+bool CheckNotContainerRoot(COCISession* session);
+// "non-CDB", "CDB root (CDB$ROOT)" or the PDB's name, for the DBMS information.
+std::string ContainerText(const ContainerInfo& info);
+
 // The DBMS information: host name (release 8 on; empty for 7), instance or database name,
-// and the whole text the information page shows, lines separated by "\n".
+// and the whole text the information page shows, lines separated by "\n" (with the
+// container from release 12 on).
 std::string QueryHostName(COCISession* session);
 std::string QueryDatabaseName(COCISession* session);
 std::string DbmsInfoText(COCISession* session);

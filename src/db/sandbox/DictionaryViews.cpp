@@ -2,8 +2,10 @@
 
 #include "db/sandbox/DictionaryColumns.h"
 #include "db/sandbox/Privileges.h"
+#include "db/sandbox/SandboxApi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -42,9 +44,10 @@ void DbaUsers(CExecContext& ctx, Relation& out) {
                "AUTHENTICATION_TYPE", "COMMON", "ORACLE_MAINTAINED"},
               "SELECT username, user_id, CASE WHEN ? THEN upper(substr(password, 1, 16)) END, account_status, NULL, "
               "NULL, default_ts, temp_ts, created, 'DEFAULT', CASE WHEN ? THEN 'DEFAULT_CONSUMER_GROUP' END, NULL, "
-              "'PASSWORD', 'NO', CASE WHEN username IN ('SYS', 'SYSTEM') THEN 'Y' ELSE 'N' END FROM users "
+              "'PASSWORD', CASE WHEN ? AND (username IN ('SYS', 'SYSTEM') OR username LIKE 'C##%') THEN 'YES' "
+              "ELSE 'NO' END, CASE WHEN username IN ('SYS', 'SYSTEM') THEN 'Y' ELSE 'N' END FROM users "
               "ORDER BY user_id",
-              {ctx.Code() < 111 ? "1" : "0", ctx.Code() >= 81 ? "1" : "0"});
+              {ctx.Code() < 111 ? "1" : "0", ctx.Code() >= 81 ? "1" : "0", ctx.db.ConId() > 0 ? "1" : "0"});
     int c = ctx.Code();
     if (c < 80)
         Select(out,
@@ -124,6 +127,33 @@ void VDatabase(CExecContext& ctx, Relation& out) {
         out.columns.erase(out.columns.begin());
         out.rows[0].erase(out.rows[0].begin());
     }
+    if (ctx.Code() >= 121) {
+        out.columns.insert(out.columns.end(), {"CDB", "CON_ID"});
+        out.rows[0].insert(out.rows[0].end(), {std::string(ctx.db.ConId() > 0 ? "YES" : "NO"), std::string("0")});
+    }
+}
+
+// One row of V$PDBS or V$CONTAINERS.
+Row ContainerRow(int conId, const std::string& name, const std::string& openMode) {
+    return {std::to_string(conId), std::string("1234567890"), name, openMode,
+            openMode == "MOUNTED" ? std::nullopt : Value("NO")};
+}
+
+// The containers a session sees: the root sees every one, a PDB itself, a non-CDB
+// (V$CONTAINERS only) the whole database as container 0.
+void Containers(CExecContext& ctx, Relation& out, bool withRoot) {
+    out.columns = {"CON_ID", "DBID", "NAME", "OPEN_MODE", "RESTRICTED"};
+    if (ctx.db.IsRoot()) {
+        if (withRoot)
+            out.rows.push_back(ContainerRow(1, kRootContainer, "READ WRITE"));
+        for (auto& r : ctx.store.Query("SELECT con_id, name, open_mode FROM pdbs ORDER BY con_id"))
+            out.rows.push_back(
+                ContainerRow(std::atoi(r[0].value_or("0").c_str()), r[1].value_or(""), r[2].value_or("MOUNTED")));
+    } else if (ctx.db.IsPdb()) {
+        out.rows.push_back(ContainerRow(ctx.db.ConId(), ctx.db.ContainerName(), PdbOpenMode(ctx.db)));
+    } else if (withRoot) {
+        out.rows.push_back(ContainerRow(0, ctx.db.ContainerName(), "READ WRITE"));
+    }
 }
 
 void VVersion(CExecContext& ctx, Relation& out) {
@@ -133,7 +163,7 @@ void VVersion(CExecContext& ctx, Relation& out) {
         out.rows.push_back({b});
     if (ctx.Code() >= 180) {
         out.columns = {"BANNER", "BANNER_FULL", "BANNER_LEGACY", "CON_ID"};
-        out.rows = {{banners[0], banners[0] + "\nVersion 19.3.0.0.0", banners[0], std::string("0")}};
+        out.rows = {{banners[0], ctx.db.Release().serverText, banners[0], std::string("0")}};
     }
 }
 
@@ -363,6 +393,8 @@ const std::map<std::string, Builder>& Builders() {
          }},
         {"V_$INSTANCE", VInstance},
         {"V_$DATABASE", VDatabase},
+        {"V_$PDBS", [](CExecContext& c, Relation& o) { Containers(c, o, false); }},
+        {"V_$CONTAINERS", [](CExecContext& c, Relation& o) { Containers(c, o, true); }},
         {"V_$VERSION", VVersion},
         {"V_$PARAMETER", VParameter},
         {"V_$SYSTEM_PARAMETER", VParameter},

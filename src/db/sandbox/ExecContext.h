@@ -44,6 +44,7 @@ void RunStatement(CExecContext& ctx);
 void ExecSelect(CExecContext& ctx);
 void ExecAlterSession(CExecContext& ctx);
 void ExecAlterSystem(CExecContext& ctx);
+void ExecAlterPluggable(CExecContext& ctx);
 void ExecCommit(CExecContext& ctx);
 void ExecRollback(CExecContext& ctx);
 void ExecCreateUser(CExecContext& ctx);

@@ -137,6 +137,54 @@ void ExecAlterSystem(CExecContext& ctx) {
     ctx.store.Exec("UPDATE parameters SET value = ? WHERE name = ? COLLATE NOCASE", {value, name});
 }
 
+// ALTER PLUGGABLE DATABASE {name | ALL} {OPEN [READ WRITE | READ ONLY] | CLOSE [IMMEDIATE]},
+// in a container's root, which keeps the open modes of its PDBs.
+void ExecAlterPluggable(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    if (ctx.Code() < 121)
+        ThrowOra(900);
+    cur.Expect("DATABASE", 922);
+    bool all = cur.Accept("ALL");
+    std::string name = all ? std::string() : cur.Name(922);
+    std::string mode;
+    if (cur.Accept("OPEN")) {
+        mode = "READ WRITE";
+        if (cur.Accept("READ")) {
+            if (cur.Accept("ONLY"))
+                mode = "READ ONLY";
+            else
+                cur.Expect("WRITE", 922);
+        }
+    } else if (cur.Accept("CLOSE")) {
+        mode = "MOUNTED";
+        cur.Accept("IMMEDIATE");
+    } else {
+        ThrowOra(922);
+    }
+    cur.ExpectEnd();
+    ctx.ImplicitCommit();
+    if (!HasSysPriv(ctx.db, ctx.session, "ALTER DATABASE"))
+        ThrowOra(1031);
+    if (ctx.db.IsPdb())
+        ThrowOra(65040);
+    if (!ctx.db.IsRoot())
+        ThrowOra(65090);
+    if (all) {
+        ctx.store.Exec("UPDATE pdbs SET open_mode = ? WHERE name <> ?", {mode, std::string(kSeedContainer)});
+        return;
+    }
+    if (name == kSeedContainer)
+        ThrowOra(65017);
+    Value current = ctx.store.Scalar("SELECT open_mode FROM pdbs WHERE name = ?", {name});
+    if (!current)
+        ThrowOra(65011, name);
+    if (mode == "MOUNTED" && *current == "MOUNTED")
+        ThrowOra(65020, name);
+    if (mode != "MOUNTED" && *current != "MOUNTED")
+        ThrowOra(65019, name);
+    ctx.store.Exec("UPDATE pdbs SET open_mode = ? WHERE name = ?", {mode, name});
+}
+
 void ExecCommit(CExecContext& ctx) {
     ctx.cur.Accept("WORK");
     ctx.cur.ExpectEnd();
@@ -240,6 +288,8 @@ void RunAlter(CExecContext& ctx) {
         return ExecAlterSystem(ctx);
     if (cur.Accept("USER"))
         return ExecAlterUser(ctx);
+    if (cur.Accept("PLUGGABLE"))
+        return ExecAlterPluggable(ctx);
     ThrowOra(900);
 }
 

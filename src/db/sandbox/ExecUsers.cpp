@@ -117,6 +117,16 @@ void SaveQuotas(CExecContext& ctx, const std::string& user, const UserClauses& c
         ctx.store.Exec("INSERT OR REPLACE INTO quotas VALUES(?, ?)", {user, ts});
 }
 
+// Users and roles made in a container's root are common and need the C## prefix; in a
+// PDB they are local and must not have it.
+void CheckContainerName(CExecContext& ctx, const std::string& name) {
+    bool common = name.rfind("C##", 0) == 0;
+    if (ctx.db.IsRoot() && !common)
+        ThrowOra(65096);
+    if (ctx.db.IsPdb() && common)
+        ThrowOra(65094);
+}
+
 } // namespace
 
 void ExecCreateUser(CExecContext& ctx) {
@@ -125,6 +135,7 @@ void ExecCreateUser(CExecContext& ctx) {
     ctx.ImplicitCommit();
     if (!HasSysPriv(ctx.db, ctx.session, "CREATE USER"))
         ThrowOra(1031);
+    CheckContainerName(ctx, name);
     if (!c.password)
         ThrowOra(1938);
     if (UserExists(ctx.store, name) || RoleExists(ctx.store, name))
@@ -206,6 +217,7 @@ void ExecCreateRole(CExecContext& ctx) {
     ctx.ImplicitCommit();
     if (!HasSysPriv(ctx.db, ctx.session, "CREATE ROLE"))
         ThrowOra(1031);
+    CheckContainerName(ctx, name);
     if (UserExists(ctx.store, name) || RoleExists(ctx.store, name))
         ThrowOra(1921, name);
     ctx.store.Exec("INSERT INTO roles VALUES(?, ?)", {name, passwordRequired});

@@ -175,6 +175,25 @@ std::vector<ReleaseProfile> MakeReleases() {
                  "USERS",
                  "TEMP",
                  false});
+    // A container database: the service is its root, each PDB has its own service.
+    r.push_back({"ORA23AI",
+                 23,
+                 0,
+                 230,
+                 "23.0.0.0.0",
+                 {"Oracle Database 23ai Free Release 23.0.0.0.0 - Develop, Learning, and Running for Free"},
+                 "Oracle Database 23ai Free Release 23.0.0.0.0 - Develop, Learning, and Running for Free\nVersion "
+                 "23.4.0.24.05",
+                 {{"SYSTEM", "PERMANENT", "SYSTEM01.DBF", false, 1100 * kMb},
+                  {"SYSAUX", "PERMANENT", "SYSAUX01.DBF", false, 600 * kMb},
+                  {"UNDOTBS1", "UNDO", "UNDOTBS01.DBF", false, 100 * kMb},
+                  {"TEMP", "TEMPORARY", "TEMP01.DBF", true, 20 * kMb},
+                  {"USERS", "PERMANENT", "USERS01.DBF", false, 5 * kMb}},
+                 "SYSTEM",
+                 "USERS",
+                 "TEMP",
+                 false,
+                 {"ORA23AI_PDB1", "ORA23AI_PDB2"}});
     return r;
 }
 
@@ -450,6 +469,31 @@ const ReleaseProfile* FindReleaseByCode(int code) {
         if (r.code == code)
             return &r;
     return nullptr;
+}
+
+std::vector<ServiceProfile> AllServices() {
+    std::vector<ServiceProfile> out;
+    for (const auto& r : AllReleases()) {
+        if (r.pdbs.empty()) {
+            out.push_back({r.service, &r, 0, {}, {}});
+            continue;
+        }
+        out.push_back({r.service, &r, 1, kRootContainer, r.service});
+        int conId = 3;
+        for (const auto& pdb : r.pdbs)
+            out.push_back({pdb, &r, conId++, pdb, r.service});
+    }
+    return out;
+}
+
+bool FindService(const std::string& service, ServiceProfile& out) {
+    std::string wanted = ToUpper(service);
+    for (auto& s : AllServices())
+        if (s.service == wanted) {
+            out = std::move(s);
+            return true;
+        }
+    return false;
 }
 
 std::vector<SysObject> SysObjectsOf(int code) {

@@ -27,12 +27,31 @@ struct ReleaseProfile {
     const char* userDefaultTs;   // default tablespace of CREATE USER without one
     const char* userTempTs;      // temporary tablespace of CREATE USER without one
     bool o7Dictionary;           // O7_DICTIONARY_ACCESSIBILITY at creation
+    // A container database's pluggable databases, each a service of its own; empty for
+    // a non-CDB. The release's own service is then the root.
+    std::vector<std::string> pdbs = {};
 };
 
 const std::vector<ReleaseProfile>& AllReleases();
 const ReleaseProfile* FindRelease(const std::string& service); // case-insensitive
 const ReleaseProfile* FindReleaseByCode(int code);
 inline constexpr const char* kLocalService = "ORA10G"; // "(LOCAL)", an empty service name
+
+// One service of the sandbox, each a database file of its own: a non-CDB, the root of a
+// container database or one of its pluggable databases.
+struct ServiceProfile {
+    std::string service;
+    const ReleaseProfile* release = nullptr;
+    int conId = 0;         // 0 a non-CDB, 1 the root, 3 and up a PDB (2 is the seed)
+    std::string container; // CDB$ROOT or the PDB's name; empty for a non-CDB
+    std::string cdb;       // the root's service; empty for a non-CDB
+};
+inline constexpr const char* kRootContainer = "CDB$ROOT";
+inline constexpr const char* kSeedContainer = "PDB$SEED";
+// Every service, a container's root before its PDBs.
+std::vector<ServiceProfile> AllServices();
+// Case-insensitive; false when no release has that service.
+bool FindService(const std::string& service, ServiceProfile& out);
 
 struct SysObject {
     std::string name;

@@ -228,9 +228,7 @@ std::string PdbOpenMode(const CSandboxDatabase& pdb) {
         return "MOUNTED";
     std::lock_guard<std::recursive_mutex> guard(root->Mutex());
     try {
-        return root->Store()
-            .Scalar("SELECT open_mode FROM pdbs WHERE name = ?", {pdb.Service()})
-            .value_or("MOUNTED");
+        return root->Store().Scalar("SELECT open_mode FROM pdbs WHERE name = ?", {pdb.Service()}).value_or("MOUNTED");
     } catch (const COraError&) {
         return "MOUNTED";
     }

@@ -59,6 +59,8 @@ bool CSandboxDatabase::Load(std::string* error) {
     }
     m_pRelease = FindReleaseByCode(std::atoi(Setting("release_code").c_str()));
     m_strService = Setting("service");
+    m_nConId = std::atoi(Setting("con_id").c_str());
+    m_strCdb = Setting("cdb");
     if (!m_pRelease) {
         if (error)
             *error = "not a sandbox database: " + m_file.string();
@@ -74,6 +76,10 @@ std::string CSandboxDatabase::Setting(const std::string& key) const {
 
 std::string CSandboxDatabase::Parameter(const std::string& name) {
     return m_store.Scalar("SELECT value FROM parameters WHERE name = ?", {name}).value_or("");
+}
+
+std::string CSandboxDatabase::ContainerName() const {
+    return m_nConId == 0 ? Setting("db_name") : Setting("container");
 }
 
 bool CSandboxDatabase::DictionaryAccessible() {
@@ -125,6 +131,9 @@ bool CSandboxDatabase::LockedByOthers(int sessionId, long long objectId) const {
 void CSandboxDatabase::Reseed(const std::string& sysPassword, const std::string& systemPassword) {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     SeedOptions options{Setting("service"), sysPassword, systemPassword};
+    ServiceProfile service;
+    if (FindService(Setting("service"), service))
+        options = SeedOptionsFor(service, sysPassword, systemPassword);
     SeedDatabase(m_store, *m_pRelease, options, true);
     m_locks.clear();
     std::string ignored;

@@ -38,6 +38,13 @@ public:
     std::string Setting(const std::string& key) const;
     std::string Parameter(const std::string& name);
     bool DictionaryAccessible(); // O7_DICTIONARY_ACCESSIBILITY
+    // The container this file is: 0 a non-CDB, 1 a CDB's root, 3 and up a PDB.
+    int ConId() const { return m_nConId; }
+    bool IsRoot() const { return m_nConId == 1; }
+    bool IsPdb() const { return m_nConId >= 3; }
+    // CON_NAME: CDB$ROOT, the PDB's name, or the database name of a non-CDB.
+    std::string ContainerName() const;
+    const std::string& CdbService() const { return m_strCdb; } // the root's service; empty for a non-CDB
 
     int AttachSession(const ConnectedSession& info);
     void DetachSession(int sessionId);
@@ -60,6 +67,8 @@ private:
     std::filesystem::path m_file;
     const ReleaseProfile* m_pRelease = nullptr;
     std::string m_strService;
+    int m_nConId = 0;
+    std::string m_strCdb;
     std::map<std::string, std::string> m_settings;
     std::map<int, ConnectedSession> m_sessions;
     std::map<long long, std::map<int, LockMode>> m_locks;

@@ -23,21 +23,26 @@ void DropAll(CStore& store) {
 
 void SeedIdentity(CStore& store, const ReleaseProfile& r, const SeedOptions& o) {
     const std::string service = ToUpper(o.service);
+    // The containers of one CDB share its instance, host and database name.
+    const std::string database = o.cdb.empty() ? service : ToUpper(o.cdb);
     const std::pair<std::string, std::string> settings[] = {
         {"service", service},
         {"release_code", std::to_string(r.code)},
-        {"host_name", "sandbox-" + Lower(service)},
-        {"instance_name", Lower(service)},
-        {"db_name", service.substr(0, 8)},
+        {"host_name", "sandbox-" + Lower(database)},
+        {"instance_name", Lower(database)},
+        {"db_name", database.substr(0, 8)},
         {"created", TodayText()},
         {"data_dir", "C:\\ORACLE\\ORADATA\\" + service + "\\"},
+        {"con_id", std::to_string(o.conId)},
+        {"container", o.container},
+        {"cdb", ToUpper(o.cdb)},
     };
     for (auto& [k, v] : settings)
         store.Exec("INSERT INTO settings(key, value) VALUES(?, ?)", {k, v});
     const std::pair<std::string, std::string> parameters[] = {
         {"O7_DICTIONARY_ACCESSIBILITY", r.o7Dictionary ? "TRUE" : "FALSE"},
-        {"db_name", service.substr(0, 8)},
-        {"instance_name", Lower(service)},
+        {"db_name", database.substr(0, 8)},
+        {"instance_name", Lower(database)},
         {"compatible", r.version},
         {"db_block_size", "8192"},
         {"processes", "150"},
@@ -125,6 +130,16 @@ void SeedSysObjects(CStore& store, const ReleaseProfile& r) {
                "'DUAL' AND object_type = 'TABLE'), 1, 'DUMMY', 'VARCHAR2(1)', 'Y', NULL)");
 }
 
+// The root keeps its PDBs' open modes: the seed is read-only, the others open.
+void SeedPluggableDatabases(CStore& store, const ReleaseProfile& r) {
+    store.Exec("CREATE TABLE IF NOT EXISTS pdbs(name TEXT PRIMARY KEY, con_id INTEGER NOT NULL, "
+               "open_mode TEXT NOT NULL)");
+    store.Exec("INSERT INTO pdbs VALUES(?, 2, 'READ ONLY')", {std::string(kSeedContainer)});
+    int conId = 3;
+    for (const auto& pdb : r.pdbs)
+        store.Exec("INSERT INTO pdbs VALUES(?, ?, 'READ WRITE')", {pdb, std::to_string(conId++)});
+}
+
 } // namespace
 
 std::string TodayText() {
@@ -158,7 +173,14 @@ void SeedDatabase(CStore& store, const ReleaseProfile& release, const SeedOption
     // Rows of DUAL.
     Value dualId = store.Scalar("SELECT object_id FROM objects WHERE owner = 'SYS' AND object_name = 'DUAL'");
     store.Exec("INSERT INTO rowdata(object_id, vals) VALUES(?, ?)", {dualId, EncodeRow({std::string("X")})});
+    if (options.conId == 1)
+        SeedPluggableDatabases(store, release);
     txn.Commit();
+}
+
+SeedOptions SeedOptionsFor(const ServiceProfile& service, const std::string& sysPassword,
+                           const std::string& systemPassword) {
+    return {service.service, sysPassword, systemPassword, service.conId, service.container, service.cdb};
 }
 
 } // namespace tamrel::sandbox

@@ -14,7 +14,13 @@ struct SeedOptions {
     std::string service;
     std::string sysPassword = kDefaultSysPassword;
     std::string systemPassword = kDefaultSystemPassword;
+    int conId = 0;              // ServiceProfile::conId
+    std::string container = {}; // ServiceProfile::container
+    std::string cdb = {};       // ServiceProfile::cdb
 };
+// The options that seed `service` (its container and the root it belongs to).
+SeedOptions SeedOptionsFor(const ServiceProfile& service, const std::string& sysPassword,
+                           const std::string& systemPassword);
 
 // Seeds `store`; with `dropFirst` every existing table is dropped before.
 void SeedDatabase(CStore& store, const ReleaseProfile& release, const SeedOptions& options, bool dropFirst);

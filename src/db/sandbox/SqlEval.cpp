@@ -98,6 +98,23 @@ std::string Trim(const std::string& s, bool left, bool right) {
     return s.substr(b, e - b);
 }
 
+// SYS_CONTEXT('USERENV', parameter) from the session and its container.
+Value UserEnv(const CExecContext& ctx, const Value& space, const Value& parameter) {
+    if (!space || ToUpper(*space) != "USERENV")
+        return std::nullopt;
+    const std::string p = parameter ? ToUpper(*parameter) : std::string();
+    if (p == "CON_NAME" || p == "CON_ID") {
+        if (ctx.Code() < 121)
+            ThrowOra(2003);
+        return p == "CON_NAME" ? ctx.db.ContainerName() : std::to_string(ctx.db.ConId());
+    }
+    if (p == "SESSION_USER")
+        return ctx.session.user;
+    if (p == "ISDBA")
+        return std::string(ctx.session.sysdba ? "TRUE" : "FALSE");
+    return ctx.session.schema;
+}
+
 Value Function(const Expr& e, const EvalEnv& env) {
     if (IsAggregate(e.text)) {
         if (!env.group)
@@ -207,6 +224,8 @@ Value Function(const Expr& e, const EvalEnv& env) {
         }
         return best;
     }
+    if (f == "SYS_CONTEXT" && a.size() >= 2 && env.ctx)
+        return UserEnv(*env.ctx, a[0], a[1]);
     if (f == "SYS_CONTEXT" || f == "USERENV")
         return env.ctx ? Value(env.ctx->session.schema) : std::nullopt;
     ThrowOra(904, f);

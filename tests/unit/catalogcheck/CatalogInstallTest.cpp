@@ -122,3 +122,8 @@ TEST_P(CatalogInstallTest, SecondInstallationKeepsSiteDataAndAsksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, CatalogInstallTest, ::testing::ValuesIn(kServices), ServiceName);
+
+// In a container database the catalog goes into each pluggable database on its own (the
+// root refuses it); the two PDBs share one root and must not see each other's catalog.
+const CServiceCase kPluggableDatabases[] = {{"ORA23AI_PDB1", "10g"}, {"ORA23AI_PDB2", "10g"}};
+INSTANTIATE_TEST_SUITE_P(PluggableDatabases, CatalogInstallTest, ::testing::ValuesIn(kPluggableDatabases), ServiceName);
