@@ -45,7 +45,8 @@ public:
 
     // The connect-and-run workflow every front end shares (DbaWorkflow.cpp).
     // Opens the DBA session for `account` (released first if one is held), with the connect
-    // mode rule, the language settings and the release check; the front end shows progress
+    // mode rule, the language settings, the release check and the refusal of a container
+    // database's root; the front end shows progress
     // and picks the failure message through `feedback`. False after the message; a session
     // of a server that is refused stays held until the next connection.
     bool ConnectDba(const tamrel::DbaAccount& account, const tamrel::ConnectFeedback& feedback);

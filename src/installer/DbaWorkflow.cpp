@@ -88,7 +88,9 @@ bool CCatalogInstaller::ConnectDba(const DbaAccount& account, const ConnectFeedb
         return false;
     }
     m_pDbaSession = std::move(session);
-    if (!CheckServerRelease(*m_pDbaSession))
+    // Refused before anything is changed: a release too old, or a container's root (the
+    // catalog belongs in a pluggable database).
+    if (!CheckServerRelease(*m_pDbaSession) || !CheckNotContainerRoot(m_pDbaSession.get()))
         return false;
     m_bConnected = true;
     return true;

@@ -79,6 +79,29 @@ TEST(OciLoader, AClientWithoutAnEntryPointIsRefusedByName) {
     ExpectNamesTheVariables(library.ErrorText());
 }
 
+// The client's own release is read at load: one older than the minimum is refused with
+// its release, the minimum, and where the library came from; the minimum itself loads.
+TEST(OciLoader, AClientOlderThanTheMinimumIsRefused) {
+    struct Case {
+        const char* release;
+        bool loads;
+    };
+    for (const Case& c : {Case{"11.1", false}, Case{"10.2", false}, Case{"11.2", true}, Case{"23.4", true}}) {
+        SCOPED_TRACE(c.release);
+        ASSERT_EQ(setenv("TAMREL_FAKEOCI_CLIENT_VERSION", c.release, 1), 0);
+        COciLibrary library;
+        const std::string path = FakeClientLib(TAMREL_FAKECLIENT_HOME);
+        EXPECT_EQ(library.Load({path}), c.loads) << library.ErrorText();
+        if (!c.loads) {
+            EXPECT_NE(library.ErrorText().find(std::string("is release ") + c.release), std::string::npos)
+                << library.ErrorText();
+            EXPECT_NE(library.ErrorText().find("11.2 or later is needed"), std::string::npos) << library.ErrorText();
+            EXPECT_NE(library.ErrorText().find("/lib/libclntsh.so"), std::string::npos) << library.ErrorText();
+        }
+    }
+    unsetenv("TAMREL_FAKEOCI_CLIENT_VERSION");
+}
+
 TEST(OciLoader, OracleHomeIsSearchedAfterTheLibraryPath) {
     const char* before = std::getenv("ORACLE_HOME");
     const std::string saved = before ? before : "";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -377,12 +378,18 @@ int OCIServerRelease2(void* hndlp, void* errhp, char* bufp, unsigned bufsz, unsi
     return ServerBanner(hndlp, errhp, bufp, bufsz, hndltype, version);
 }
 
+// Release 19.0 unless TAMREL_FAKEOCI_CLIENT_VERSION says "MAJOR.MINOR" (an older client).
 void OCIClientVersion(int* major, int* minor, int* update, int* patch, int* portUpdate) {
     for (int* p : {minor, update, patch, portUpdate})
         if (p)
             *p = 0;
+    int wantMajor = 19, wantMinor = 0;
+    if (const char* forced = std::getenv("TAMREL_FAKEOCI_CLIENT_VERSION"); forced && *forced)
+        std::sscanf(forced, "%d.%d", &wantMajor, &wantMinor);
     if (major)
-        *major = 19;
+        *major = wantMajor;
+    if (minor)
+        *minor = wantMinor;
 }
 
 int OCIStmtPrepare2(void* svchp, void** stmthp, void* errhp, const char* stmt, unsigned stmt_len, const char*, unsigned,

@@ -176,6 +176,26 @@ TEST_F(DbaWorkflowTest, ADeadSessionThatCannotBeOpenedAgainFailsWithTheConnectio
     EXPECT_EQ(m_messages.Texts()[0].rfind("Connection failure.", 0), 0u);
 }
 
+// The root of a container database is refused at the connection, whichever front end
+// connects, before anything is created there; a pluggable database goes on as usual.
+TEST_F(DbaWorkflowTest, TheRootOfAContainerDatabaseIsRefusedBeforeAnyChange) {
+    const SandboxAccount root{"ORA23AI", "SYS", "change_on_install", 2, "10g", 23};
+    const SandboxAccount pdb{"ORA23AI_PDB1", "SYS", "change_on_install", 2, "10g", 23};
+    StoreEntry(root, root.password);
+    CTestInstaller engine;
+    EXPECT_FALSE(engine.RunStoredEntry("ORA23AI"));
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find("ORA23AI_PDB1"), std::string::npos) << m_messages.Texts()[0];
+    EXPECT_FALSE(engine.IsConnected());
+    EXPECT_EQ(SandboxScalar("ORA23AI", "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), "0");
+    EXPECT_EQ(SandboxScalar("ORA23AI", "SELECT count(*) FROM dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'"), "0");
+
+    m_messages.Clear();
+    CTestInstaller inPdb;
+    ASSERT_TRUE(inPdb.ConnectDba(AccountOf(pdb), InteractiveConnectFeedback({}, {})));
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 TEST(DeadSessionCodes, OnlyTheCodesOfALostSessionCount) {
     for (int code : {28, 1012, 2396, 3113, 3114, 3135})
         EXPECT_TRUE(IsDeadSessionCode(code)) << code;
