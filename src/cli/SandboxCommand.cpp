@@ -61,9 +61,10 @@ bool ParsePasswords(const Args& args, size_t from, sandbox::InitOptions& options
 const char* const kInitUsage =
     "usage: tamrel-config sandbox init [--sys-password P] [--system-password P]\n\n"
     "Creates every missing simulated database (ORA7, ORA8, ORA8I, ORA901, ORA9I, ORA101, ORA10G,\n"
-    "ORA19C) and "
-    "Sandbox/tnsnames.ora. Existing databases are left as they are. The passwords apply to the\n"
-    "databases created now (defaults: change_on_install for SYS, manager for SYSTEM).\n";
+    "ORA19C, and the 23ai container database: its root ORA23AI and its pluggable databases\n"
+    "ORA23AI_PDB1 and ORA23AI_PDB2) and Sandbox/tnsnames.ora. Existing databases are left as they\n"
+    "are. The passwords apply to the databases created now (defaults: change_on_install for SYS,\n"
+    "manager for SYSTEM).\n";
 
 int Init(const Args& args) {
     if (WantsHelp(args))
