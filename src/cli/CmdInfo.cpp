@@ -10,6 +10,7 @@
 #include "cli/RunSummary.h"
 #include "db/COCISession.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/CatalogState.h"
 #include "installer/ConnectionCheck.h"
 
 #include <cstdio>
@@ -20,7 +21,9 @@ namespace {
 const char* const kHelp =
     "usage: tamrel-config info --service S [--user U] [--mode default|sysdba] [--password-file F] [--json]\n\n"
     "Connects as the administrator and shows the server's version text, host name and\n"
-    "database name, and the catalog version installed there.\n\n"
+    "database name, and the catalog version installed there with whether the catalog is\n"
+    "complete: objects of the shipped catalog that are missing or invalid, and an\n"
+    "installation that stopped before it wrote its version row.\n\n"
     "  --service S        net service name; (LOCAL) for the local default database\n"
     "  --user U           administrator account (default SYS)\n"
     "  --mode M           default or sysdba; without it, sysdba for SYS (9i and later accept\n"
@@ -30,16 +33,20 @@ const char* const kHelp =
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
     "example:\n"
     "  tamrel-config info --service ORA10G --password-file ~/.tamrel-sys\n\n"
-    "exit codes: 0 shown, 1 connection failed or server too old, 2 usage error\n";
+    "exit codes: 0 shown (also for an incomplete catalog), 1 connection failed, server too old\n"
+    "or the dictionary could not be read, 2 usage error\n";
 
-// "3.1.5.11", "installed (version unknown)" or "not installed".
-std::string CatalogState(CCatalogInstaller& engine, bool& installed, std::string& version) {
-    installed = engine.CatalogOwnerExists();
-    if (!installed)
-        return "not installed";
-    if (InstalledCatalogVersion(engine.DbaSession(), version))
-        return version;
-    return "installed (version unknown)";
+// The catalog's state for the session's release label; false after the query's error was shown.
+bool ReadState(COCISession* session, CatalogState& state) {
+    std::string label = CCatalogInstaller::VersionLabel(session->m_nMajorVersion, session->m_nMinorVersion, "");
+    return ReadCatalogState(session, label, state);
+}
+
+Json InvalidObjectsJson(const CatalogState& state) {
+    Json list = Json::array();
+    for (const auto& object : state.invalid)
+        list.push_back({{"name", object.name}, {"type", object.type}, {"error", object.firstError}});
+    return list;
 }
 
 } // namespace
@@ -72,24 +79,34 @@ int CmdInfo(const Args& args) {
     if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode))
         return kExitFailed;
     COCISession* session = engine.DbaSession();
-    bool installed = false;
-    std::string version;
+    CatalogState state;
     if (options.Has("json")) {
         std::string host = QueryHostName(session);
         std::string name = QueryDatabaseName(session);
-        std::string state = CatalogState(engine, installed, version);
+        if (!ReadState(session, state))
+            return kExitFailed;
+        // "catalogInstalled" claims a usable catalog; "catalogOwner" is whether TAMREL exists.
         PrintJsonObject({{"service", service},
                          {"serverVersion", session->m_strVersion},
                          {"major", session->m_nMajorVersion},
                          {"minor", session->m_nMinorVersion},
                          {"hostName", host},
                          {"databaseName", name},
-                         {"catalogInstalled", installed},
-                         {"catalogVersion", version}});
+                         {"catalogInstalled", state.complete},
+                         {"catalogOwner", state.ownerExists},
+                         {"catalogComplete", state.complete},
+                         {"catalogVersion", state.version},
+                         {"catalogObjectsExpected", state.expectedCount},
+                         {"catalogObjectsPresent", state.presentCount},
+                         {"missingObjects", state.missing},
+                         {"invalidObjects", InvalidObjectsJson(state)},
+                         {"lastRunUnfinished", state.lastRunUnfinished}});
         return kExitSuccess;
     }
     std::printf("%s\n\n", DbmsInfoText(session).c_str());
-    std::printf("Catalog : %s\n", CatalogState(engine, installed, version).c_str());
+    if (!ReadState(session, state))
+        return kExitFailed;
+    std::printf("Catalog : %s\n", CatalogStateText(state).c_str());
     std::printf("Driver  : %s\n", DriverDescription().c_str());
     return kExitSuccess;
 }

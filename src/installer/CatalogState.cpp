@@ -1,0 +1,193 @@
+#include "installer/CatalogState.h"
+
+#include "common/HomeDirectory.h"
+#include "deffile/DefinitionDirectory.h"
+#include "deffile/DefinitionText.h"
+#include "deffile/StatementReader.h"
+#include "deffile/UnscrambledRead.h"
+#include "installer/CatalogObjectFiles.h"
+#include "installer/ConnectionCheck.h"
+#include "installer/DictionaryQuery.h"
+#include "installer/InstallerMessages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace tamrel {
+namespace {
+
+const char* const kVersionTable = "TAMREL_CATALOG_VERSION";
+
+void AddName(std::vector<std::string>& names, std::set<std::string>& seen, const std::string& name) {
+    if (!name.empty() && seen.insert(name).second)
+        names.push_back(name);
+}
+
+// The table a "CREATE TABLE name (" statement makes; empty for any other statement.
+std::string CreatedTableName(const std::string& statement) {
+    std::string text = installer::Trim(statement);
+    const std::string prefix = "CREATE TABLE ";
+    if (!installer::StartsWithNoCase(text, prefix))
+        return {};
+    std::size_t begin = prefix.size();
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '(' && !IsDefinitionSpace(text[end]))
+        ++end;
+    std::string name = installer::ToUpper(text.substr(begin, end - begin));
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+void AddTableNames(const std::string& directory, std::vector<std::string>& names, std::set<std::string>& seen,
+                   bool& anyFile) {
+    DefinitionSearch found = FindDefinitionFiles(HomePath(directory), "*.od");
+    for (const DefinitionFileEntry& entry : found.files) {
+        FilePtr file = OpenDefinitionFile(entry.path);
+        if (!file)
+            continue;
+        anyFile = true;
+        std::string statement;
+        while (ReadStatement(file.get(), statement))
+            AddName(names, seen, CreatedTableName(statement));
+    }
+}
+
+// Names of the one-object-per-file folders, read with the installer's own rule.
+void AddFileNames(const installer::SingleObjectKind& kind, const std::string& label, std::vector<std::string>& names,
+                  std::set<std::string>& seen, bool& anyFile) {
+    DefinitionSearch found = FindDefinitionFiles(HomePath(kind.directory + label + "/"), "*." + label + ".od");
+    for (const DefinitionFileEntry& entry : found.files) {
+        anyFile = true;
+        AddName(names, seen, installer::ToUpper(ObjectNameFromFileName(entry.name)));
+    }
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+bool ExpectedFilesRead(const std::string& label, std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    bool anyFile = false;
+    AddTableNames("./Config/Table/", names, seen, anyFile);
+    AddTableNames("./Config/Table/" + label + "/", names, seen, anyFile);
+    AddFileNames(installer::kCatalogViewFiles, label, names, seen, anyFile);
+    AddFileNames(installer::kPLSQLObjectFiles, label, names, seen, anyFile);
+    return anyFile;
+}
+
+} // namespace
+
+std::vector<std::string> ExpectedCatalogObjects(const std::string& label) {
+    std::vector<std::string> names;
+    ExpectedFilesRead(label, names);
+    return names;
+}
+
+bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state) {
+    state = {};
+    std::vector<std::string> expected;
+    state.catalogFilesRead = ExpectedFilesRead(label, expected);
+    state.expectedCount = static_cast<int>(expected.size());
+    std::string users = QueryFirstValue(session, "SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'");
+    if (users.empty())
+        return false;
+    state.ownerExists = users != "0";
+    if (!state.ownerExists) {
+        state.missing = expected;
+        return true;
+    }
+    state.versionRead = InstalledCatalogVersion(session, state.version);
+
+    struct Owned {
+        long long id = 0;
+        std::string type;
+    };
+    std::map<std::string, Owned> tables; // object ids of TAMREL's tables
+    std::set<std::string> present;
+    std::vector<InvalidCatalogObject> invalid;
+    bool read = RunDictionaryQuery(
+        session,
+        "SELECT object_name, object_type, object_id, status FROM sys.dba_objects WHERE owner = 'TAMREL' "
+        "ORDER BY object_name, object_type",
+        [&](const QueryRow& row) {
+            if (row.size() < 4)
+                return true;
+            present.insert(row[0]);
+            if (row[1] == "TABLE")
+                tables[row[0]] = {std::atoll(row[2].c_str()), row[1]};
+            if (row[3] == "INVALID")
+                invalid.push_back({row[0], row[1], {}});
+            return true;
+        });
+    if (!read)
+        return false;
+    for (const auto& name : expected) {
+        if (present.count(name))
+            ++state.presentCount;
+        else
+            state.missing.push_back(name);
+    }
+    for (auto& object : invalid) {
+        // The first line the compiler reported, if the dictionary keeps it.
+        bool first = true;
+        RunDictionaryQuery(
+            session,
+            "SELECT text FROM sys.dba_errors WHERE owner = 'TAMREL' AND name = :name AND type = '" + object.type +
+                "' ORDER BY sequence",
+            [&](const QueryRow& row) {
+                if (first && !row.empty())
+                    object.firstError = installer::Trim(row[0]);
+                first = false;
+                return false;
+            },
+            ":name", object.name);
+    }
+    state.invalid = std::move(invalid);
+    // Every run drops and creates the catalog tables (the option tables are kept) and makes
+    // the version table last, so a newer table means the last run stopped before it.
+    auto version = tables.find(kVersionTable);
+    if (version != tables.end())
+        for (const auto& name : expected) {
+            auto table = tables.find(name);
+            if (table != tables.end() && !installer::StartsWithNoCase(name, "TAMREL_OPTION") &&
+                table->second.id > version->second.id)
+                state.lastRunUnfinished = true;
+        }
+    state.complete = state.catalogFilesRead && state.versionRead && state.missing.empty() && state.invalid.empty() &&
+                     !state.lastRunUnfinished;
+    return true;
+}
+
+std::string CatalogStateText(const CatalogState& state) {
+    if (!state.ownerExists)
+        return "not installed";
+    std::string text = state.versionRead ? state.version : "installed (version unknown)";
+    if (state.complete)
+        return text;
+    std::vector<std::string> parts;
+    if (!state.catalogFilesRead)
+        parts.push_back("no catalog files for this release under Config/");
+    if (!state.missing.empty())
+        parts.push_back(std::to_string(state.missing.size()) + " of " + std::to_string(state.expectedCount) +
+                        " objects missing (" + JoinNames(state.missing) + ")");
+    if (!state.invalid.empty()) {
+        std::vector<std::string> names;
+        for (const auto& object : state.invalid)
+            if (std::find(names.begin(), names.end(), object.name) == names.end())
+                names.push_back(object.name);
+        parts.push_back(std::to_string(names.size()) + " invalid (" + JoinNames(names) + ")");
+    }
+    if (state.lastRunUnfinished)
+        parts.push_back("the last installation did not finish (tables newer than the version row)");
+    if (!state.versionRead)
+        parts.push_back("no version row");
+    return text + ", incomplete: " + JoinNames(parts);
+}
+
+} // namespace tamrel

@@ -1,0 +1,46 @@
+#pragma once
+// How complete the catalog is in one database, compared with the shipped catalog under
+// Config/ for the session's release label. Only queries: nothing is changed. Used by
+// `tamrel-config info`; a fuller check can build on the same result.
+#include <string>
+#include <vector>
+
+class COCISession;
+
+namespace tamrel {
+
+struct InvalidCatalogObject {
+    std::string name;
+    std::string type;       // DBA_OBJECTS.OBJECT_TYPE ("PACKAGE BODY", "VIEW", ...)
+    std::string firstError; // the first DBA_ERRORS line, empty when there is none
+};
+
+struct CatalogState {
+    bool ownerExists = false;
+    bool versionRead = false; // a row of TAMREL.TAMREL_CATALOG_VERSION was read
+    std::string version;
+    int expectedCount = 0;            // tables, views and PL/SQL units the shipped catalog makes
+    int presentCount = 0;             // of those, the ones owned by TAMREL
+    std::vector<std::string> missing; // expected names TAMREL does not own, in catalog order
+    std::vector<InvalidCatalogObject> invalid;
+    // A catalog table was created after the version table: the last installation stopped
+    // before its version step, so the version row belongs to an earlier run.
+    bool lastRunUnfinished = false;
+    bool catalogFilesRead = false; // false when Config/ has no files for the label
+    bool complete = false;
+};
+
+// The names the shipped catalog creates for `label` ("9i", ...), upper-cased, without
+// duplicates: tables of the table scripts (common then the label's), then the view and
+// PL/SQL object files' names. Empty when Config/ holds nothing for the label.
+std::vector<std::string> ExpectedCatalogObjects(const std::string& label);
+
+// Reads the state on a DBA session. False (after the query's error was shown) when the
+// dictionary could not be read.
+bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state);
+
+// "3.1.5.11", "3.1.5.11, incomplete: 3 of 41 objects missing (A, B, C), 1 invalid (X)",
+// "installed (version unknown), incomplete: ..." or "not installed".
+std::string CatalogStateText(const CatalogState& state);
+
+} // namespace tamrel
