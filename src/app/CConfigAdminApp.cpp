@@ -1,8 +1,10 @@
 #include "CConfigAdminApp.h"
 
 #include "common/HomeDirectory.h"
+#include "common/MessageService.h"
 #include "config/ConfigList.h"
 #include "db/CSQLNet.h"
+#include "db/DbDriver.h"
 #include "ui/main/CConfigAdminDlg.h"
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CQtMessageService.h"
@@ -21,6 +23,12 @@ CConfigAdminApp::CConfigAdminApp(int& argc, char** argv) : QApplication(argc, ar
 CConfigAdminApp::~CConfigAdminApp() = default;
 
 bool CConfigAdminApp::InitInstance() {
+    // A misspelt driver must not fall back to the sandbox unnoticed.
+    if (std::string error = tamrel::db::DriverSettingError(); !error.empty()) {
+        tamrel::ShowMessage(error, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+        m_nExitCode = 2;
+        return false;
+    }
     // Sockets need no start-up here; the client's tnsnames lookup warms up the driver.
     (void)CSQLNet::GetTnsNamesFile(nullptr);
     // Every relative path resolves in the home directory, wherever the program was started.

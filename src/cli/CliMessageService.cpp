@@ -1,6 +1,7 @@
 #include "cli/CliMessageService.h"
 
 #include "cli/Console.h"
+#include "cli/JsonReport.h"
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
 #include "res/StringIds.h"
@@ -55,6 +56,8 @@ MsgAnswer CCliMessageService::Show(const Message& message) {
     // Database errors come in boxes without icon; they are errors all the same.
     std::string prefix = *label ? std::string(label) + ": " : std::string("error: ");
     m_output.Note(prefix + TerminalText(message.text));
+    if (prefix == "error: ")
+        NoteFailure(m_output.Scrub(TerminalText(message.text)));
     AdviseOnConnectFailure(message.text);
     return message.defaultAnswer;
 }

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/DbaConnection.h"
+#include "cli/JsonReport.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
 #include "installer/InstallerMessages.h"
@@ -12,6 +13,7 @@ namespace tamrel::cli {
 
 int UsageError(const char* command, const std::string& text) {
     std::fprintf(stderr, "tamrel-config %s: %s\n(see tamrel-config %s --help)\n", command, text.c_str(), command);
+    NoteFailure(text);
     return kExitUsage;
 }
 
@@ -20,6 +22,7 @@ int NoListFile(const char* command) {
                  "tamrel-config %s: no list file %s; nothing done (add a database with tamrel-config install "
                  "--service S ..., see tamrel-config install --help)\n",
                  command, HomePath(kConfigListFileName).c_str());
+    NoteFailure("no list file " + HomePath(kConfigListFileName).string() + "; nothing done");
     return kExitNothingDone;
 }
 
@@ -32,6 +35,7 @@ bool ConfigFolderComplete(const char* command) {
                      "tamrel-config %s: the catalog folder %s is missing; put the Config folder of this build "
                      "beside the program or set TAMREL_HOME to the folder that holds it\n",
                      command, folder.c_str());
+        NoteFailure("the catalog folder " + folder.string() + " is missing");
         return false;
     }
     for (const char* part : {"mr.od", "Table", "View", "PLSQL"}) {
@@ -40,6 +44,7 @@ bool ConfigFolderComplete(const char* command) {
                          "tamrel-config %s: the catalog folder %s is incomplete (no %s); copy the whole Config "
                          "folder of this build there again\n",
                          command, folder.c_str(), part);
+            NoteFailure("the catalog folder " + folder.string() + " is incomplete (no " + part + ")");
             return false;
         }
     }

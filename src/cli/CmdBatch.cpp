@@ -4,7 +4,11 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
+#include "cli/JsonReport.h"
+#include "cli/RunContext.h"
+#include "cli/RunOutput.h"
 #include "config/ConfigList.h"
+#include "db/DbDriver.h"
 #include "installer/InstallerMessages.h"
 
 #include <algorithm>
@@ -23,7 +27,10 @@ const char* const kHelp = "usage: tamrel-config batch [SERVICE...] [--jobs N] [o
                           "                               a failing table script statement: ask (on a terminal;\n"
                           "                               stop otherwise), skip the rest of that script, or stop\n"
                           "  --log-dir DIR                one log file per database, DIR/SERVICE.log\n"
-                          "  --json                       the summary as JSON on stdout (log lines go to stderr)\n\n"
+                          "  --json                       the summary as JSON on stdout (log lines go to stderr)\n"
+                          "  --quiet                      only errors, questions and the summary\n\n"
+                          "With TAMREL_DRIVER unset and no Oracle client found, batch refuses to run (exit 3):\n"
+                          "the list names real databases. TAMREL_DRIVER=sandbox runs it on the sandbox.\n\n"
                           "Ctrl-C, SIGTERM or SIGHUP stops the running installations at their next check point\n"
                           "and starts no further database; those not done count as failed, the summary is\n"
                           "printed and the exit code is 128 + the signal's number. A second one ends the\n"
@@ -60,6 +67,7 @@ bool SelectServices(const std::vector<ConfigEntry>& entries, const std::vector<s
                          "tamrel-config batch: %s is not in the list; nothing done (tamrel-config list shows the "
                          "list, tamrel-config services the names the client knows)\n",
                          name.c_str());
+            NoteFailure(name + " is not in the list; nothing done");
             return false;
         }
         wanted.insert(installer::ToUpper(name));
@@ -67,9 +75,11 @@ bool SelectServices(const std::vector<ConfigEntry>& entries, const std::vector<s
     for (const auto& name : order)
         if (named.empty() || wanted.count(installer::ToUpper(name)))
             services.push_back(name);
-    if (services.empty())
+    if (services.empty()) {
         std::fprintf(stderr, "tamrel-config batch: the list is empty; nothing done (add a database with "
                              "tamrel-config install --service S ...)\n");
+        NoteFailure("the list is empty; nothing done");
+    }
     return !services.empty();
 }
 
@@ -77,7 +87,9 @@ bool SelectServices(const std::vector<ConfigEntry>& entries, const std::vector<s
 
 int CmdBatch(const Args& args) {
     COptions options;
-    if (!options.Parse("batch", args, {{"jobs", true}, {"on-script-error", true}, {"log-dir", true}, {"json", false}}))
+    if (!options.Parse(
+            "batch", args,
+            {{"jobs", true}, {"on-script-error", true}, {"log-dir", true}, {"json", false}, {"quiet", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
@@ -87,13 +99,18 @@ int CmdBatch(const Args& args) {
     if (!ParseScriptErrorPolicy(options.Value("on-script-error", "ask"), batch.policy))
         return UsageError("batch", "--on-script-error takes ask, skip or stop");
     batch.logDir = options.Value("log-dir");
+    if (std::string error; options.Has("log-dir") && !CRunOutput::CheckLogDir(batch.logDir, error))
+        return UsageError("batch", error);
     CConsole::Instance().SetJsonMode(options.Has("json"));
+    SetQuiet(options.Has("quiet"));
+    // The stored list names real databases: a sandbox nobody asked for must not "upgrade" them.
+    if (std::string notice = db::SandboxByDefaultNotice(); !notice.empty())
+        return CommandError("batch", "refused: " + notice, kExitNothingDone);
     if (!ListFileExists())
         return NoListFile("batch");
     std::vector<ConfigEntry> entries;
     if (std::string error; !ReadConfigList(entries, &error)) {
-        std::fprintf(stderr, "tamrel-config batch: %s; nothing done\n", error.c_str());
-        return kExitFailed;
+        return CommandError("batch", error + "; nothing done", kExitFailed);
     }
     std::vector<std::string> services;
     if (!SelectServices(entries, options.Positional(), services))

@@ -1,6 +1,7 @@
 // tamrel-config list: the configured databases in file order, never the password.
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/JsonReport.h"
 #include "cli/RunSummary.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
@@ -11,23 +12,22 @@
 namespace tamrel::cli {
 namespace {
 
-const char* const kHelp = "usage: tamrel-config list [--json]\n\n"
-                          "Shows the configured databases of the list file in file order: service, user,\n"
-                          "authentication mode and tablespaces (never the password).\n\n"
-                          "  --json   one JSON array for scripts\n\n"
-                          "exit codes: 0 listed, 1 the list file cannot be read, 2 usage error, 3 no list file\n";
+const char* const kHelp =
+    "usage: tamrel-config list [--json]\n\n"
+    "Shows the configured databases of the list file in file order: service, user,\n"
+    "authentication mode and tablespaces (never the password).\n\n"
+    "  --json   one JSON object for scripts: {\"databases\":[{\"service\":...},...],\"driver\":...}\n\n"
+    "exit codes: 0 listed, 1 the list file cannot be read, 2 usage error, 3 no list file\n";
 
 void PrintJson(const std::vector<ConfigEntry>& entries) {
-    std::string out = "[";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ConfigEntry& e = entries[i];
-        out += (i ? "," : "") + std::string("{\"service\":") + JsonString(ConfigFieldText(e.szServiceName)) +
-               ",\"user\":" + JsonString(ConfigFieldText(e.szUserName)) +
-               ",\"mode\":" + JsonString(AuthModeLabel(e.nAuthMode)) +
-               ",\"defaultTablespace\":" + JsonString(ConfigFieldText(e.szDefaultTablespace)) +
-               ",\"temporaryTablespace\":" + JsonString(ConfigFieldText(e.szTemporaryTablespace)) + "}";
-    }
-    std::printf("%s]\n", out.c_str());
+    Json databases = Json::array();
+    for (const ConfigEntry& e : entries)
+        databases.push_back({{"service", ConfigFieldText(e.szServiceName)},
+                             {"user", ConfigFieldText(e.szUserName)},
+                             {"mode", AuthModeLabel(e.nAuthMode)},
+                             {"defaultTablespace", ConfigFieldText(e.szDefaultTablespace)},
+                             {"temporaryTablespace", ConfigFieldText(e.szTemporaryTablespace)}});
+    PrintJsonObject({{"databases", std::move(databases)}});
 }
 
 void PrintTable(const std::vector<ConfigEntry>& entries) {
@@ -61,8 +61,7 @@ int CmdList(const Args& args) {
         return NoListFile("list");
     std::vector<ConfigEntry> entries;
     if (std::string error; !ReadConfigList(entries, &error)) {
-        std::fprintf(stderr, "tamrel-config list: %s\n", error.c_str());
-        return kExitFailed;
+        return CommandError("list", error, kExitFailed);
     }
     if (options.Has("json"))
         PrintJson(entries);

@@ -1,6 +1,7 @@
 // tamrel-config services: the net service names the wizard's connection page offers.
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/JsonReport.h"
 #include "cli/RunSummary.h"
 #include "db/CSQLNet.h"
 #include "db/CTnsNames.h"
@@ -9,13 +10,14 @@
 
 namespace tamrel::cli {
 namespace {
-const char* const kHelp = "usage: tamrel-config services [--json]\n\n"
-                          "Prints which tnsnames.ora the client reads, then the net service names an\n"
-                          "installation can connect to: (LOCAL), the local default database, first, then\n"
-                          "the names of tnsnames.ora in file order. TNS_ADMIN names the folder of\n"
-                          "tnsnames.ora, as for the Oracle client.\n\n"
-                          "  --json   one JSON object for scripts: {\"file\":PATH,\"services\":[NAME,...]}\n\n"
-                          "exit codes: 0 listed, 2 usage error, 3 the client has no tnsnames.ora\n";
+const char* const kHelp =
+    "usage: tamrel-config services [--json]\n\n"
+    "Prints which tnsnames.ora the client reads, then the net service names an\n"
+    "installation can connect to: (LOCAL), the local default database, first, then\n"
+    "the names of tnsnames.ora in file order. TNS_ADMIN names the folder of\n"
+    "tnsnames.ora, as for the Oracle client.\n\n"
+    "  --json   one JSON object for scripts: {\"file\":PATH,\"services\":[NAME,...],\"driver\":...}\n\n"
+    "exit codes: 0 listed, 2 usage error, 3 the client has no tnsnames.ora\n";
 } // namespace
 
 int CmdServices(const Args& args) {
@@ -27,10 +29,8 @@ int CmdServices(const Args& args) {
     if (!options.Positional().empty())
         return UsageError("services", "unexpected argument " + options.Positional()[0]);
     std::string path = CSQLNet::GetTnsNamesFile(nullptr);
-    if (path.empty()) {
-        std::fprintf(stderr, "tamrel-config services: the client has no tnsnames.ora file\n");
-        return kExitNothingDone;
-    }
+    if (path.empty())
+        return CommandError("services", "the client has no tnsnames.ora file", kExitNothingDone);
     CTnsNames names;
     if (!names.Read(path))
         std::fprintf(stderr, "warning: %s\n", names.m_strError.c_str());
@@ -38,10 +38,7 @@ int CmdServices(const Args& args) {
     for (const CTnsEntry& entry : names.m_entries)
         services.push_back(entry.m_strServiceName);
     if (options.Has("json")) {
-        std::string out = "{\"file\":" + JsonString(path) + ",\"services\":[";
-        for (size_t i = 0; i < services.size(); ++i)
-            out += (i ? "," : "") + JsonString(services[i]);
-        std::printf("%s]}\n", out.c_str());
+        PrintJsonObject({{"file", path}, {"services", services}});
         return kExitSuccess;
     }
     std::printf("tnsnames.ora: %s\n", path.c_str());

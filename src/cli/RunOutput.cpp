@@ -1,13 +1,66 @@
 #include "cli/RunOutput.h"
 
 #include "cli/Console.h"
+#include "cli/RunContext.h"
+#if __has_include("common/Version.h")
+#include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
+#endif
 #include "installer/CatalogOwnerPassword.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <unistd.h>
 
 namespace tamrel::cli {
+namespace {
+
+// ISO 8601 local time with milliseconds and the UTC offset: 2026-03-01T14:05:09.042+01:00.
+std::string TimeStamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    int millis =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char date[32], zone[8];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::strftime(zone, sizeof zone, "%z", &local); // +hhmm
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03d%.3s:%.2s", date, millis, zone, zone + 3);
+    return out;
+}
+
+// Lines the terminal still shows under --quiet: errors and questions (with their answers).
+bool ShownWhenQuiet(const std::string& line) {
+    for (const char* kind : {"error:", "question:", "answer:"})
+        if (line.rfind(kind, 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CRunOutput::CheckLogDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
+        error = "--log-dir " + dir + " is not a directory";
+        return false;
+    }
+    // Permissions alone do not tell (root, read-only mounts): a file is made and removed.
+    std::string probe = (std::filesystem::path(dir) / ".tamrel-log-check-XXXXXX").string();
+    int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        error = "--log-dir " + dir + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    std::filesystem::remove(probe, ec);
+    return true;
+}
 
 CRunOutput::CRunOutput(std::string service, bool prefixLines, const std::string& logDir)
     : m_strService(std::move(service)), m_strPrefix(prefixLines ? "[" + m_strService + "] " : "") {
@@ -18,7 +71,11 @@ CRunOutput::CRunOutput(std::string service, bool prefixLines, const std::string&
     if (!m_pFile) {
         m_bLogOk = false;
         m_strLogError = "cannot create log file " + path.string() + ": " + std::strerror(errno);
+        return;
     }
+    WriteFile(std::string("tamrel-config ") + TAMREL_VERSION);
+    WriteFile("driver: " + DriverDescription());
+    WriteFile("command: " + CommandLineText());
 }
 
 CRunOutput::~CRunOutput() {
@@ -59,23 +116,27 @@ void CRunOutput::WriteFile(const std::string& line) {
     if (!m_pFile)
         return;
     std::lock_guard lock(m_mutex);
-    std::fprintf(m_pFile, "%s\n", line.c_str());
+    std::fprintf(m_pFile, "%s %s\n", TimeStamp().c_str(), line.c_str());
     std::fflush(m_pFile);
 }
 
 void CRunOutput::Log(const std::string& line) {
     std::string clean = Scrub(line);
-    CConsole::Instance().Out(m_strPrefix + clean);
+    if (!Quiet())
+        CConsole::Instance().Out(m_strPrefix + clean);
     WriteFile(clean);
 }
 
 void CRunOutput::Note(const std::string& line) {
     std::string clean = Scrub(line);
-    CConsole::Instance().Err(m_strPrefix + clean);
+    if (!Quiet() || ShownWhenQuiet(clean))
+        CConsole::Instance().Err(m_strPrefix + clean);
     WriteFile(clean);
 }
 
 void CRunOutput::Progress(const std::string& phase, int position, int range) {
+    if (Quiet())
+        return;
     std::string text = m_strService + ": " + phase;
     if (range > 0)
         text += " [" + std::to_string(position) + "/" + std::to_string(range) + "]";

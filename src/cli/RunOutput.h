@@ -2,7 +2,9 @@
 // Where one database's installation writes: its log lines on stdout (prefixed with the
 // service name when several databases run at once), its messages on stderr, both into
 // its own log file with --log-dir, and the progress line. Known secrets are scrubbed
-// from everything written.
+// from everything written. A log file starts with the program's version, the driver
+// and the command line; every line of it carries an ISO 8601 time stamp. Under --quiet
+// the terminal gets only errors and questions.
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,9 @@ public:
 
     void AddSecret(const std::string& secret);
     std::string Scrub(const std::string& text) const;
+
+    // True when DIR is a directory a log file can be created in; else the usage error.
+    static bool CheckLogDir(const std::string& dir, std::string& error);
 
     // The file name a service's log gets: unsafe characters replaced, "(LOCAL)" as LOCAL.
     static std::string LogFileName(const std::string& service);

@@ -15,7 +15,4 @@ struct DatabaseResult {
 // 0 when every database succeeded, 1 otherwise.
 int PrintSummary(const std::vector<DatabaseResult>& results, bool json);
 
-// A JSON string literal.
-std::string JsonString(const std::string& text);
-
 } // namespace tamrel::cli

@@ -1,7 +1,13 @@
 // tamrel-config: the headless front end on the same core as the desktop program.
 #include "cli/Commands.h"
+#include "cli/JsonReport.h"
+#include "cli/RunContext.h"
+#if __has_include("common/Version.h")
+#include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
+#endif
 #include "db/DbDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,14 +17,15 @@ struct Command {
     const char* name;
     int (*run)(const tamrel::cli::Args&);
     const char* summary;
+    bool connects = false; // says so when the sandbox stands in for a client that did not load
 };
 
 const Command kCommands[] = {
     {"list", tamrel::cli::CmdList, "show the configured databases"},
     {"remove", tamrel::cli::CmdRemove, "remove databases from the list"},
-    {"install", tamrel::cli::CmdInstall, "install or upgrade the catalog in one database"},
+    {"install", tamrel::cli::CmdInstall, "install or upgrade the catalog in one database", true},
     {"batch", tamrel::cli::CmdBatch, "upgrade the catalog in every configured database"},
-    {"info", tamrel::cli::CmdInfo, "show a database's server and installed catalog version"},
+    {"info", tamrel::cli::CmdInfo, "show a database's server and installed catalog version", true},
     {"services", tamrel::cli::CmdServices, "list the net service names the client knows"},
     {"sandbox", tamrel::cli::CmdSandbox, "administer the built-in simulated databases"},
 };
@@ -49,9 +56,38 @@ void PrintUsage(std::FILE* out) {
                  "            128 + the signal's number when stopped by one (130 Ctrl-C, 143 SIGTERM)\n");
 }
 
+// Every command's end: with --json, an error object when the command printed none.
+int Finish(int exitCode) {
+    tamrel::cli::FinishJsonRun(exitCode);
+    return exitCode;
+}
+
+void PrintVersion() {
+    tamrel::db::IDriver& driver = tamrel::db::ActiveDriver();
+    std::printf("tamrel-config %s\ndriver: %s\n", TAMREL_VERSION, driver.Name());
+    if (!tamrel::db::IsSandboxActive()) {
+        std::string version = driver.ClientVersion(), library = driver.LibraryPath();
+        std::printf("client: %s\nlibrary: %s\n", version.empty() ? "unknown" : version.c_str(),
+                    library.empty() ? "not loaded" : library.c_str());
+    }
+}
+
+bool WantsHelp(const tamrel::cli::Args& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    tamrel::cli::Args args(argv + std::min(argc, 2), argv + argc);
+    tamrel::cli::SetJsonRun(std::find(args.begin(), args.end(), "--json") != args.end());
+    tamrel::cli::SetCommandLine(std::vector<std::string>(argv, argv + argc));
+    // Before anything else: a misspelt driver must not fall back to the sandbox.
+    if (std::string error = tamrel::db::DriverSettingError(); !error.empty()) {
+        std::fprintf(stderr, "tamrel-config: %s\n", error.c_str());
+        tamrel::cli::NoteFailure(error);
+        return Finish(2);
+    }
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -62,14 +98,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(name, "--version") == 0) {
-        std::printf("tamrel-config %s\ndriver: %s\n", TAMREL_VERSION, tamrel::db::ActiveDriver().Name());
+        PrintVersion();
+        tamrel::cli::AnnounceSandboxByDefault();
         return 0;
     }
-    tamrel::cli::Args args(argv + 2, argv + argc);
     for (const auto& c : kCommands)
-        if (std::strcmp(name, c.name) == 0)
-            return c.run(args);
+        if (std::strcmp(name, c.name) == 0) {
+            // Said before a password is asked for; batch refuses such a sandbox itself.
+            if (c.connects && !WantsHelp(args))
+                tamrel::cli::AnnounceSandboxByDefault();
+            return Finish(c.run(args));
+        }
     std::fprintf(stderr, "tamrel-config: unknown command '%s'\n\n", name);
     PrintUsage(stderr);
-    return 2;
+    tamrel::cli::NoteFailure(std::string("unknown command '") + name + "'");
+    return Finish(2);
 }

@@ -2,6 +2,7 @@
 // that database alone, at the step it belongs to; a batch run killed at any moment leaves
 // the list file as it was and every database ready for the next run.
 #include "CliRunner.h"
+#include "OutputForms.h"
 
 #include "config/ConfigList.h"
 #include "db/sandbox/SandboxApi.h"
@@ -78,9 +79,10 @@ TEST_F(BatchFaultTest, FaultsFailTheirOwnDatabaseAloneWhileOthersRunBesideThem) 
     std::filesystem::create_directory(logDir);
     CliResult batch = RunCli({"batch", "--jobs", "4", "--json", "--on-script-error", "stop", "--log-dir", logDir});
     EXPECT_EQ(batch.exitCode, 1) << batch.All();
-    EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA8\",\"result\":\"Fail\"},{\"service\":\"ORA9I\",\"result\":"
-                         "\"Fail\"},{\"service\":\"ORA10G\",\"result\":\"Success\"},{\"service\":\"ORA19C\","
-                         "\"result\":\"Fail\"}],\"exitCode\":1}\n");
+    EXPECT_EQ(JsonWithoutDriver(batch.out),
+              "{\"results\":[{\"service\":\"ORA8\",\"result\":\"Fail\"},{\"service\":\"ORA9I\",\"result\":"
+              "\"Fail\"},{\"service\":\"ORA10G\",\"result\":\"Success\"},{\"service\":\"ORA19C\","
+              "\"result\":\"Fail\"}],\"exitCode\":1}\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service);
         if (*c.match) {

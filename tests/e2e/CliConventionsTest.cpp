@@ -2,6 +2,7 @@
 // "--", the SYSDBA default for SYS, signals that stop a batch with 128 + their number,
 // and the one-line errors a new user meets first.
 #include "CliRunner.h"
+#include "OutputForms.h"
 
 #include "config/ConfigList.h"
 #include "db/sandbox/SandboxApi.h"
@@ -129,7 +130,7 @@ TEST_F(CliConventionsTest, TermAndHangupStopABatchLikeCtrlC) {
         EXPECT_EQ(batch.out.find("Success"), std::string::npos) << batch.out;
         EXPECT_EQ(ReadFileBytes(m_home.File(kConfigListFileName)), list);
         // The running database's log was written to its end, not cut by the signal.
-        std::string log = ReadFileBytes(std::filesystem::path(logDir) / "ORA9I.log");
+        std::string log = LogBody(ReadFileBytes(std::filesystem::path(logDir) / "ORA9I.log"));
         EXPECT_EQ(log.rfind("ORA9I : start installation.\n", 0), 0u) << log;
     }
     CliResult after = RunCli({"batch", "--jobs", "3"});

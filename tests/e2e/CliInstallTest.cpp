@@ -1,6 +1,7 @@
 // tamrel-config run as a program against the sandbox with the shipped catalog: install,
 // batch, list, remove, info, services; exit codes, JSON, and passwords never printed.
 #include "CliRunner.h"
+#include "OutputForms.h"
 
 #include "db/sandbox/SandboxApi.h"
 #include "support/TempHome.h"
@@ -107,9 +108,10 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
     CliResult list = RunCli({"list", "--json"});
     ASSERT_EQ(list.exitCode, 0);
     EXPECT_EQ(list.out.find(kSysPassword), std::string::npos);
-    EXPECT_EQ(list.out.rfind("[{\"service\":\"ORA7\",\"user\":\"SYS\",\"mode\":\"DEFAULT\",\"defaultTablespace\":"
-                             "\"USERS\",\"temporaryTablespace\":\"TEMP\"}",
-                             0),
+    EXPECT_EQ(JsonWithoutDriver(list.out).rfind(
+                  "{\"databases\":[{\"service\":\"ORA7\",\"user\":\"SYS\",\"mode\":"
+                  "\"DEFAULT\",\"defaultTablespace\":\"USERS\",\"temporaryTablespace\":\"TEMP\"}",
+                  0),
               0u)
         << list.out;
 }
@@ -121,10 +123,11 @@ TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
     std::filesystem::create_directory(logDir);
     CliResult batch = RunCli({"batch", "--jobs", "3", "--json", "--log-dir", logDir});
     ASSERT_EQ(batch.exitCode, 0) << batch.All();
-    EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Success\"},{\"service\":\"ORA8I\","
-                         "\"result\":\"Success\"},{\"service\":\"ORA10G\",\"result\":\"Success\"}],\"exitCode\":0}\n");
+    EXPECT_EQ(JsonWithoutDriver(batch.out),
+              "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Success\"},{\"service\":\"ORA8I\","
+              "\"result\":\"Success\"},{\"service\":\"ORA10G\",\"result\":\"Success\"}],\"exitCode\":0}\n");
     EXPECT_NE(batch.err.find("[ORA8I] ORA8I : start installation."), std::string::npos);
-    std::string log = ReadFileBytes(std::filesystem::path(logDir) / "ORA10G.log");
+    std::string log = LogBody(ReadFileBytes(std::filesystem::path(logDir) / "ORA10G.log"));
     EXPECT_EQ(log.rfind("ORA10G : start installation.\nConnecting ......\nConnected\n\n"
                         "Install on existing Tablespace USERS\nInstall on existing Tablespace TEMP\n",
                         0),
@@ -157,9 +160,10 @@ TEST_F(CliTest, CtrlCStopsTheRunningInstallationsAndFailsTheRest) {
     CliRun run{{"batch", "--json"}, {{"TAMREL_SANDBOX_LATENCY_MS", "20"}}, {}, 600};
     CliResult batch = RunCli(run);
     EXPECT_EQ(batch.exitCode, 130) << batch.All(); // 128 + SIGINT, after the summary
-    EXPECT_EQ(batch.out, "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Fail\"},{\"service\":\"ORA10G\","
-                         "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"},{\"service\":\"ORA19C\","
-                         "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":1}\n");
+    EXPECT_EQ(JsonWithoutDriver(batch.out),
+              "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Fail\"},{\"service\":\"ORA10G\","
+              "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"},{\"service\":\"ORA19C\","
+              "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":1}\n");
     EXPECT_NE(batch.err.find("interrupted"), std::string::npos);
 }
 

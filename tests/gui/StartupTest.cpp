@@ -2,6 +2,7 @@
 // the list window modally; the test looks at the window and closes it.
 #include "support/GuiTestUtil.h"
 #include "support/ListFixture.h"
+#include "support/MessageRecorder.h"
 #include "support/TempHome.h"
 
 #include "CConfigAdminApp.h"
@@ -128,6 +129,21 @@ private slots:
         const Seen seen = RunStartUp();
         QCOMPARE(seen.listGroup, QStringLiteral("Configuration List"));
         QCOMPARE(seen.firstHeader, QStringLiteral("TNS Name"));
+    }
+
+    // A misspelt driver ends the program with a message, before any window and without
+    // falling back to the sandbox.
+    void unknownDriverEndsTheProgramWithAMessage() {
+        QVERIFY(SaveEntry({"ORA9I"}));
+        qputenv("TAMREL_DRIVER", "sandbx");
+        CMessageRecorder recorder;
+        const Seen seen = RunStartUp();
+        qputenv("TAMREL_DRIVER", "sandbox");
+        QVERIFY(!seen.shown);
+        QCOMPARE(static_cast<CConfigAdminApp*>(QApplication::instance())->ExitCode(), 2);
+        const std::vector<std::string> texts = recorder.Texts();
+        QCOMPARE(texts.size(), size_t(1));
+        QVERIFY2(texts[0].find("TAMREL_DRIVER='sandbx'") != std::string::npos, texts[0].c_str());
     }
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// What scripts read from tamrel-config: the one JSON object of a --json run, and the
+// log files of --log-dir (a header, then every line behind an ISO 8601 time stamp).
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace tamrel::test {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// The single JSON object of `out` (one line); a discarded value when `out` is anything else.
+inline OrderedJson ParseJsonOutput(const std::string& out) {
+    if (out.empty() || out.back() != '\n' || out.find('\n') != out.size() - 1)
+        return OrderedJson::value_t::discarded;
+    OrderedJson value = OrderedJson::parse(out, nullptr, false);
+    return value.is_object() ? value : OrderedJson(OrderedJson::value_t::discarded);
+}
+
+// The object as text without its "driver" member, so that a case reads the same under
+// every driver; "not one JSON object: ..." otherwise.
+inline std::string JsonWithoutDriver(const std::string& out) {
+    OrderedJson value = ParseJsonOutput(out);
+    if (value.is_discarded())
+        return "not one JSON object: " + out;
+    value.erase("driver");
+    return value.dump() + "\n";
+}
+
+// "2026-03-01T14:05:09.042+01:00 " at the start of a log line.
+inline const std::regex& LogTimeStamp() {
+    static const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d )");
+    return stamp;
+}
+
+// A log file's lines after the header, without their time stamps. A line without a
+// stamp shows as "NO TIME STAMP: line".
+inline std::string LogBody(const std::string& log, int headerLines = 3) {
+    std::istringstream in(log);
+    std::string line, body;
+    for (int n = 0; std::getline(in, line); ++n) {
+        std::smatch match;
+        std::string text =
+            std::regex_search(line, match, LogTimeStamp()) ? match.suffix().str() : "NO TIME STAMP: " + line;
+        if (n >= headerLines)
+            body += text + "\n";
+    }
+    return body;
+}
+
+} // namespace tamrel::test
