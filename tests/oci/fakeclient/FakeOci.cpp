@@ -488,9 +488,8 @@ int OCIStmtExecute(void* svchp, void* stmthp, void* errhp, unsigned iters, unsig
     return FromBackend(err, status, info);
 }
 
-// The second build of this library leaves this one out, as a client too old or
-// broken for the driver would.
-#ifndef FAKEOCI_WITHOUT_FETCH2
+// The second link of this library keeps this one out of its exports
+// (exports-nofetch.map), as a client too old or broken for the driver would.
 int OCIStmtFetch2(void* stmthp, void* errhp, unsigned nrows, unsigned short orientation, int, unsigned) {
     Handle* err = ErrorHandle(errhp);
     auto* stmt = As<Stmt>(stmthp, kStmt);
@@ -505,7 +504,6 @@ int OCIStmtFetch2(void* stmthp, void* errhp, unsigned nrows, unsigned short orie
         return Fail(err, 24391, "ORA-24391: invalid fetch operation");
     return FetchRow(*stmt, err);
 }
-#endif
 
 int OCIParamGet(const void* hndlp, unsigned htype, void* errhp, void** parmdpp, unsigned pos) {
     Handle* err = ErrorHandle(errhp);
