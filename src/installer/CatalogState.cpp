@@ -134,17 +134,20 @@ bool ReadCatalogState(COCISession* session, const std::string& label, CatalogSta
             state.missing.push_back(name);
     }
     for (auto& object : invalid) {
-        // The first line the compiler reported, if the dictionary keeps it.
-        bool first = true;
+        // The first line the compiler reported, if the dictionary keeps it (the lowest
+        // SEQUENCE, picked here so the query needs no ORDER BY).
+        long long lowest = 0;
         RunDictionaryQuery(
             session,
-            "SELECT text FROM sys.dba_errors WHERE owner = 'TAMREL' AND name = :name AND type = '" + object.type +
-                "' ORDER BY sequence",
+            "SELECT sequence, text FROM sys.dba_errors WHERE owner = 'TAMREL' AND name = :name AND type = '" +
+                object.type + "'",
             [&](const QueryRow& row) {
-                if (first && !row.empty())
-                    object.firstError = installer::Trim(row[0]);
-                first = false;
-                return false;
+                long long sequence = row.empty() ? 0 : std::atoll(row[0].c_str());
+                if (row.size() >= 2 && (object.firstError.empty() || sequence < lowest)) {
+                    lowest = sequence;
+                    object.firstError = installer::Trim(row[1]);
+                }
+                return true;
             },
             ":name", object.name);
     }
