@@ -12,15 +12,17 @@
 namespace tamrel::cli {
 namespace {
 
-bool RunEntry(const std::string& service, const BatchOptions& options, bool prefix) {
-    CRunOutput output(service, prefix, options.logDir);
+void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) {
+    CRunTimer timer(result);
+    CRunOutput output(result.service, prefix, options.logDir);
     if (!output.LogOpened())
         CConsole::Instance().Err("warning: " + output.LogError());
     CCliMessageService messages(output, options.policy);
     CScopedThreadMessageService scope(&messages);
     CCliInstaller engine(output);
     CAbortRegistration abortRegistration(engine.AbortFlag());
-    return engine.RunStoredEntry(service);
+    result.succeeded = engine.RunStoredEntry(result.service);
+    timer.Finish(engine, messages);
 }
 
 } // namespace
@@ -39,7 +41,7 @@ std::vector<DatabaseResult> RunBatch(const std::vector<std::string>& services, c
                 results[i].reason = "not started: interrupted";
                 continue;
             }
-            results[i].succeeded = RunEntry(services[i], options, prefix);
+            RunEntry(results[i], options, prefix);
         }
     };
     std::vector<std::thread> threads;

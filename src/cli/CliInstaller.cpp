@@ -1,7 +1,10 @@
 #include "cli/CliInstaller.h"
 
+#include "cli/CliMessageService.h"
 #include "cli/Console.h"
+#include "cli/JsonReport.h"
 #include "cli/RunOutput.h"
+#include "cli/RunSummary.h"
 #include "config/ConfigEntry.h"
 
 namespace tamrel::cli {
@@ -63,6 +66,26 @@ void CCliInstaller::CDisplay::Show(bool visible) {
 
 void CCliInstaller::CDisplay::Render() {
     m_output.Progress(m_strPhase, m_nPosition, m_bVisible ? m_nRange : 0);
+}
+
+} // namespace tamrel::cli
+
+namespace tamrel::cli {
+
+CRunTimer::CRunTimer(DatabaseResult& result) : m_result(result), m_start(std::chrono::steady_clock::now()) {
+    m_result.startedAt = IsoTimeNow();
+}
+
+void CRunTimer::Finish(const CCatalogInstaller& engine, const CCliMessageService& messages) {
+    m_result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const RunReport& report = engine.Report();
+    m_result.step = report.step;
+    m_result.versionBefore = report.versionBefore;
+    m_result.versionAfter = report.versionAfter;
+    if (!m_result.succeeded) {
+        m_result.oraText = messages.LastServerError();
+        m_result.oraCode = OraCodeOf(m_result.oraText);
+    }
 }
 
 } // namespace tamrel::cli

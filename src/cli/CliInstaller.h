@@ -5,11 +5,14 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/TablespacePlanner.h"
 
+#include <chrono>
 #include <optional>
 
 namespace tamrel::cli {
 
 class CRunOutput;
+class CCliMessageService;
+struct DatabaseResult;
 
 class CCliInstaller : public CCatalogInstaller {
 public:
@@ -50,6 +53,18 @@ private:
     CDisplay m_display;
     std::optional<TablespaceChoice> m_defaultChoice;
     std::optional<TablespaceChoice> m_temporaryChoice;
+};
+
+// Times one database's run and, when it ends, fills its result with what the engine and
+// the run's messages report: the step it failed in, the server's error, the versions.
+class CRunTimer {
+public:
+    explicit CRunTimer(DatabaseResult& result);
+    void Finish(const CCatalogInstaller& engine, const CCliMessageService& messages);
+
+private:
+    DatabaseResult& m_result;
+    std::chrono::steady_clock::time_point m_start;
 };
 
 } // namespace tamrel::cli

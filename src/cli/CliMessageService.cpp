@@ -49,7 +49,15 @@ bool IsScriptErrorQuestion(const Message& message) {
 }
 } // namespace
 
+std::string CCliMessageService::LastServerError() const {
+    return m_strLastServerError;
+}
+
 MsgAnswer CCliMessageService::Show(const Message& message) {
+    if (size_t at = message.text.find("ORA-"); at != std::string::npos) {
+        size_t end = message.text.find_first_of("\r\n", at);
+        m_strLastServerError = m_output.Scrub(message.text.substr(at, end == std::string::npos ? end : end - at));
+    }
     if (IsScriptErrorQuestion(message))
         return AnswerScriptError(message.text);
     const char* label = IconLabel(message.icon);

@@ -26,6 +26,9 @@ public:
         m_account = {.user = user, .service = service, .stored = false};
     }
 
+    // The first "ORA-" line of the last message that carried one (empty when none did).
+    std::string LastServerError() const;
+
 private:
     MsgAnswer AnswerScriptError(const std::string& text);
     void AdviseOnConnectFailure(const std::string& text);
@@ -33,6 +36,7 @@ private:
     CRunOutput& m_output;
     ScriptErrorPolicy m_policy;
     ConnectAccount m_account;
+    std::string m_strLastServerError;
 };
 
 // Message text as lines for a terminal: CR LF and lone CR become LF.

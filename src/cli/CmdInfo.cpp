@@ -76,7 +76,7 @@ int CmdInfo(const Args& args) {
     messages.SetAccount(options.Value("user", "SYS"), service);
     CScopedThreadMessageService scope(&messages);
     CCatalogInstaller engine;
-    if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode))
+    if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode, /*inspectOnly=*/true))
         return kExitFailed;
     COCISession* session = engine.DbaSession();
     CatalogState state;

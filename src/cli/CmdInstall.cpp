@@ -166,14 +166,15 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
     return planner.ValidateChoice(choice);
 }
 
-int RunInstall(InstallRequest& request, CRunOutput& output, std::string& reason) {
-    CCliInstaller engine(output);
-    CAbortRegistration abortRegistration(engine.AbortFlag());
+int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& output, std::string& reason) {
     const ConfigValues& v = request.values;
     if (!ConnectDba(engine, v.strUserName, v.strPassword, v.strServiceName, v.nAuthMode))
         return kExitFailed;
-    if (!ConfirmUpgrade(engine, output, request.yes))
+    engine.NoteVersionBefore();
+    if (!ConfirmUpgrade(engine, output, request.yes)) {
+        reason = "the upgrade of the existing catalog was declined";
         return kExitFailed;
+    }
     if (!ValidateTablespace(engine.DbaSession(), request.defaultChoice, "default") ||
         !ValidateTablespace(engine.DbaSession(), request.temporaryChoice, "temporary"))
         return kExitUsage;
@@ -201,6 +202,17 @@ int RunInstall(InstallRequest& request, CRunOutput& output, std::string& reason)
         return kExitFailed;
     }
     return kExitSuccess;
+}
+
+// The installation with its result's details: timing, step, server error, versions.
+int RunInstall(InstallRequest& request, CRunOutput& output, CCliMessageService& messages, DatabaseResult& result) {
+    CRunTimer timer(result);
+    CCliInstaller engine(output);
+    CAbortRegistration abortRegistration(engine.AbortFlag());
+    const int rc = InstallWith(engine, request, output, result.reason);
+    result.succeeded = rc == kExitSuccess;
+    timer.Finish(engine, messages);
+    return rc;
 }
 
 } // namespace
@@ -235,11 +247,12 @@ int CmdInstall(const Args& args) {
     messages.SetAccount(request.values.strUserName, request.values.strServiceName);
     CScopedThreadMessageService scope(&messages);
     InstallInterruptHandler();
-    std::string reason;
-    int rc = RunInstall(request, output, reason);
+    DatabaseResult result;
+    result.service = request.values.strServiceName;
+    int rc = RunInstall(request, output, messages, result);
     if (rc == kExitUsage)
         return rc;
-    PrintSummary({{.service = request.values.strServiceName, .succeeded = rc == kExitSuccess, .reason = reason}}, json);
+    PrintSummary({result}, json);
     return InterruptedExitCode(rc);
 }
 

@@ -20,11 +20,13 @@ bool ParseAuthMode(const std::string& text, int& authMode) {
 }
 
 bool ConnectDba(CCatalogInstaller& engine, const std::string& user, const std::string& password,
-                const std::string& service, int authMode) {
+                const std::string& service, int authMode, bool inspectOnly) {
     DbaAccount account{.user = user, .password = password, .service = service, .authMode = authMode};
-    const bool connected = engine.ConnectDba(
-        account, InteractiveConnectFeedback([] { CConsole::Instance().Progress(LoadStr(str::kConnecting)); },
-                                            [](bool) { CConsole::Instance().ClearProgress(); }));
+    ConnectFeedback feedback =
+        InteractiveConnectFeedback([] { CConsole::Instance().Progress(LoadStr(str::kConnecting)); },
+                                   [](bool) { CConsole::Instance().ClearProgress(); });
+    feedback.refuseContainerRoot = !inspectOnly;
+    const bool connected = engine.ConnectDba(account, feedback);
     WipeAccount(account);
     return connected;
 }

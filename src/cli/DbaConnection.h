@@ -12,7 +12,8 @@ bool ParseAuthMode(const std::string& text, int& authMode);
 
 // The engine's connection with the command line's progress line; false after the message
 // (the session of a server that is refused stays with the engine).
+// `inspectOnly` (info) shows a container database's root instead of refusing it.
 bool ConnectDba(CCatalogInstaller& engine, const std::string& user, const std::string& password,
-                const std::string& service, int authMode);
+                const std::string& service, int authMode, bool inspectOnly = false);
 
 } // namespace tamrel::cli

@@ -58,6 +58,20 @@ Json ResultJson(const DatabaseResult& result) {
     Json out{{"service", result.service}, {"result", LoadStr(result.succeeded ? str::kSuccess : str::kFail)}};
     if (!result.reason.empty())
         out["reason"] = result.reason;
+    if (!result.startedAt.empty()) {
+        out["startedAt"] = result.startedAt;
+        out["seconds"] = result.seconds;
+    }
+    if (!result.succeeded && !result.step.empty())
+        out["step"] = result.step;
+    if (result.oraCode != 0) {
+        out["oraCode"] = result.oraCode;
+        out["oraText"] = result.oraText;
+    }
+    out["versionBefore"] = result.versionBefore.empty() ? Json(nullptr) : Json(result.versionBefore);
+    out["versionAfter"] = result.versionAfter.empty() ? Json(nullptr) : Json(result.versionAfter);
+    if (const Json driver = DriverJson(); driver.is_object() && driver.contains("name"))
+        out["driver"] = driver["name"];
     return out;
 }
 

@@ -2,14 +2,25 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "cli/Interrupt.h"
 #include "cli/JsonReport.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace tamrel::cli {
+
+std::string IsoTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
 
 int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
     bool allOk = std::all_of(results.begin(), results.end(), [](const DatabaseResult& r) { return r.succeeded; });
@@ -19,7 +30,8 @@ int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
         Json list = Json::array();
         for (const auto& r : results)
             list.push_back(ResultJson(r));
-        PrintJsonObject({{"results", std::move(list)}, {"exitCode", exitCode}});
+        // An interrupted run says so with the code the process ends with.
+        PrintJsonObject({{"results", std::move(list)}, {"exitCode", InterruptedExitCode(exitCode)}});
         return exitCode;
     }
     size_t width = 7;
@@ -32,6 +44,8 @@ int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
                            LoadStr(r.succeeded ? str::kSuccess : str::kFail);
         if (!r.reason.empty())
             line += " (" + r.reason + ")";
+        else if (!r.succeeded && !r.step.empty())
+            line += " (at " + r.step + (r.oraText.empty() ? std::string() : ": " + r.oraText) + ")";
         CConsole::Instance().Out(line);
     }
     return exitCode;

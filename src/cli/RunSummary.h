@@ -8,11 +8,22 @@ namespace tamrel::cli {
 struct DatabaseResult {
     std::string service;
     bool succeeded = false;
-    std::string reason; // why it failed, when known before any installation began
+    std::string reason;        // why it failed, when known before any installation began
+    std::string step;          // the step under way when it failed ("connect", "catalog views", ...)
+    int oraCode = 0;           // the server's error of that failure, when there was one
+    std::string oraText;       // its first line ("ORA-00942: table or view does not exist")
+    std::string startedAt;     // ISO 8601, UTC; empty when the database was not started
+    double seconds = 0;        // how long its run took
+    std::string versionBefore; // the catalog version row found after connecting
+    std::string versionAfter;  // the version row a complete run wrote
 };
 
+// The current time as ISO 8601 in UTC ("2026-12-16T03:00:07Z").
+std::string IsoTimeNow();
+
 // "Success"/"Fail" per database (the list window's result texts), then the exit code:
-// 0 when every database succeeded, 1 otherwise.
+// 0 when every database succeeded, 1 otherwise. As JSON:
+// {"results":[ResultJson...],"exitCode":N,"driver":...}.
 int PrintSummary(const std::vector<DatabaseResult>& results, bool json);
 
 } // namespace tamrel::cli

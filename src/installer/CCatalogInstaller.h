@@ -3,6 +3,7 @@
 // window's batch run, the wizard, the command line) derive from it, implement the
 // three owner operations, connect the DBA session and call Install on a worker thread.
 #include "installer/ProgressDisplay.h"
+#include "installer/RunReport.h"
 
 #include <atomic>
 #include <memory>
@@ -92,6 +93,10 @@ public:
     bool IsRunning() const { return m_bRunning; }
     void SetRunning(bool running) { m_bRunning = running; }
     bool RunSucceeded() const { return m_bSucceeded; }
+    // The step the last run ended in and the catalog versions around it.
+    const tamrel::RunReport& Report() const { return m_report; }
+    // Reads the catalog version row on the DBA session into the report (no message).
+    void NoteVersionBefore();
     void ResetSucceeded() { m_bSucceeded = false; }
 
 protected:
@@ -110,6 +115,7 @@ protected:
     std::atomic<bool> m_bConnected{false};
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bSucceeded{false};
+    tamrel::RunReport m_report;
 
     // Progress helpers that tolerate missing controls.
     void SetPhaseText(const std::string& text);

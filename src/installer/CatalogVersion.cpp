@@ -49,8 +49,9 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
     }
     if (!db::IsOkOrInfo(stmt.execute("delete from tamrel.tamrel_catalog_version")))
         return FailWithError(stmt, str::kErrorUpdatingTable);
-    std::string insert = FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s.%s.%s')",
-                                    {"3.1", "5", "11"});
+    const std::string version = FormatText("%s.%s.%s", {"3.1", "5", "11"});
+    std::string insert =
+        FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s')", {version});
     if (!db::IsOkOrInfo(stmt.execute(insert)))
         return FailWithError(stmt, str::kErrorUpdatingTable);
     if (!db::IsOkOrInfo(session->commit(0))) {
@@ -59,6 +60,7 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
                                 LoadStr(str::kCannotContinueInstallation)}));
         return false;
     }
+    m_report.versionAfter = version;
     AppendLog("Version Information created.");
     return true;
 }

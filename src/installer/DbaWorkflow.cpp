@@ -75,6 +75,8 @@ using namespace tamrel;
 bool CCatalogInstaller::ConnectDba(const DbaAccount& account, const ConnectFeedback& feedback) {
     // A session kept by an earlier run that failed is let go before a new one is opened.
     ReleaseDbaSession();
+    m_report = {};
+    m_report.step = "connect";
     if (feedback.connecting)
         feedback.connecting();
     std::string errorText;
@@ -90,14 +92,18 @@ bool CCatalogInstaller::ConnectDba(const DbaAccount& account, const ConnectFeedb
     m_pDbaSession = std::move(session);
     // Refused before anything is changed: a release too old, or a container's root (the
     // catalog belongs in a pluggable database).
-    if (!CheckServerRelease(*m_pDbaSession) || !CheckNotContainerRoot(m_pDbaSession.get()))
+    if (!CheckServerRelease(*m_pDbaSession) ||
+        (feedback.refuseContainerRoot && !CheckNotContainerRoot(m_pDbaSession.get())))
         return false;
     m_bConnected = true;
+    m_report.step.clear();
     return true;
 }
 
 bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
     AppendLog(serviceName + " : start installation.");
+    m_report = {};
+    m_report.step = "list entry";
     m_bSucceeded = false;
     m_bRunning = true;
     ConfigEntry entry{};
@@ -123,6 +129,7 @@ bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
     }
     SetTargets(ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szDefaultTablespace),
                ConfigFieldText(entry.szTemporaryTablespace));
+    NoteVersionBefore();
     Install();
     m_bRunning = false;
     if (!m_bSucceeded)
@@ -132,6 +139,11 @@ bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
     AppendLog("");
     SetPhaseText(finished);
     return true;
+}
+
+void CCatalogInstaller::NoteVersionBefore() {
+    std::string version;
+    m_report.versionBefore = m_pDbaSession && InstalledCatalogVersion(m_pDbaSession.get(), version) ? version : "";
 }
 
 bool CCatalogInstaller::ReviveDbaSession(const DbaAccount& account) {

@@ -24,6 +24,9 @@ struct ConnectFeedback {
     MsgIcon failureIcon = MsgIcon::None;
     std::function<void()> connecting;          // before the connection is tried
     std::function<void(bool opened)> finished; // after it, whether or not a session opened
+    // Off for commands that only look (info): the root of a container database is shown
+    // rather than refused.
+    bool refuseContainerRoot = true;
 };
 // The batch run's form: "Connecting ......", then "Connected" and an empty line in the log;
 // "Cannot connect to DBMS" without an icon. `log` receives the lines.

@@ -28,6 +28,8 @@ bool CCatalogInstaller::Install() {
         installer::ShowPlain(LoadStr(str::kConnectionNotEstablished));
         return false;
     }
+    m_report.versionAfter.clear();
+    m_report.step = "catalog owner password";
     // The password enters SQL unquoted: a wrong form stops the run before anything is changed.
     std::string password;
     if (!GetCatalogOwnerPassword(password))
@@ -35,29 +37,35 @@ bool CCatalogInstaller::Install() {
 
     m_strServerVersion =
         VersionLabel(m_pDbaSession->m_nMajorVersion, m_pDbaSession->m_nMinorVersion, m_strServerVersion);
+    m_report.step = "tablespaces";
     if (!PrepareTablespaces(m_pDbaSession.get()))
         return false;
     if (AbortRequested())
         return false;
 
+    m_report.step = "monitoring role";
     if (installer::EqualsNoCase(m_pDbaSession->getUser(), "SYS") && !CreateMonitoringRole(m_pDbaSession.get())) {
         SetPhaseText(LoadStr(str::kMonitoringRoleMissing));
         return false;
     }
     SetPhaseText(LoadStr(str::kCreatingUser));
+    m_report.step = "catalog owner";
     if (!CreateCatalogOwner())
         return FailStep(str::kCreateUserFailed, "User creation failed.");
     if (AbortRequested())
         return false;
+    m_report.step = "system views";
     if (!CreateSysViews(m_pDbaSession.get()))
         return FailStep(str::kCreateSystemViewFailed, "System View creation failed.");
     if (AbortRequested())
         return false;
+    m_report.step = "system packages";
     if (!PublishSysPackages(m_pDbaSession.get()))
         return FailStep(str::kCreateSystemPackagesFailed, "System Packages creation failed.");
     if (AbortRequested())
         return false;
 
+    m_report.step = "owner connection";
     if (!OpenOwnerSession())
         return false;
     if (AbortRequested()) {
@@ -70,6 +78,7 @@ bool CCatalogInstaller::Install() {
         return false;
     }
     m_bSucceeded = true;
+    m_report.step.clear();
     ReleaseSession(m_pOwnerSession);
     ReleaseDbaSession();
     return true;
@@ -94,12 +103,14 @@ bool CCatalogInstaller::RunOwnerSteps() {
     SetPhaseText(LoadStr(str::kCreatingTables));
     AppendLog("Creating required Tables");
     ShowProgress(true);
+    m_report.step = "catalog tables";
     if (!CreateCatalogTables(m_pOwnerSession.get()))
         return false;
 
     SetPhaseText(LoadStr(str::kCreatingViews));
     AppendLog("Creating required Catalog Views");
     ShowProgress(true);
+    m_report.step = "catalog views";
     if (!CreateCatalogViews(m_pOwnerSession.get()))
         return false;
 
@@ -107,11 +118,13 @@ bool CCatalogInstaller::RunOwnerSteps() {
     SetPhaseText(LoadStr(str::kCreatingPlsqlObjects));
     AppendLog("Creating required PL/SQL Objects");
     ShowProgress(true);
+    m_report.step = "PL/SQL objects";
     if (!CreatePLSQLObjects(m_pOwnerSession.get()))
         return false;
 
     ShowProgress(false);
     SetPhaseText(LoadStr(str::kCreatingVersionInfo));
     AppendLog("Creating Version Information");
+    m_report.step = "version record";
     return CreateCatalogVersion(m_pOwnerSession.get());
 }

@@ -79,10 +79,40 @@ TEST_F(BatchFaultTest, FaultsFailTheirOwnDatabaseAloneWhileOthersRunBesideThem) 
     std::filesystem::create_directory(logDir);
     CliResult batch = RunCli({"batch", "--jobs", "4", "--json", "--on-script-error", "stop", "--log-dir", logDir});
     EXPECT_EQ(batch.exitCode, 1) << batch.All();
-    EXPECT_EQ(JsonWithoutDriver(batch.out),
+    EXPECT_EQ(JsonResultsOnly(batch.out),
               "{\"results\":[{\"service\":\"ORA8\",\"result\":\"Fail\"},{\"service\":\"ORA9I\",\"result\":"
               "\"Fail\"},{\"service\":\"ORA10G\",\"result\":\"Success\"},{\"service\":\"ORA19C\","
               "\"result\":\"Fail\"}],\"exitCode\":1}\n");
+    // Each result says where its database stopped, with the server's error, and which
+    // catalog versions it found and left.
+    const OrderedJson summary = ParseJsonOutput(batch.out);
+    ASSERT_FALSE(summary.is_discarded()) << batch.out;
+    struct Detail {
+        const char* step; // empty for the one that succeeded
+        int oraCode;
+        const char* versionAfter;
+    };
+    const Detail details[] = {{"monitoring role", 1031, nullptr},
+                              {"system views", 1031, nullptr},
+                              {"", 0, "3.1.5.11"},
+                              {"version record", 0, nullptr}};
+    for (size_t i = 0; i < std::size(details); ++i) {
+        const OrderedJson& r = summary["results"][i];
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r.value("step", ""), details[i].step);
+        EXPECT_EQ(r.value("oraCode", 0), details[i].oraCode);
+        if (details[i].oraCode) {
+            EXPECT_EQ(r.value("oraText", "").rfind("ORA-01031: ", 0), 0u);
+        }
+        EXPECT_EQ(r["versionBefore"], "3.1.5.11") << "installed by the fixture";
+        if (details[i].versionAfter)
+            EXPECT_EQ(r["versionAfter"], details[i].versionAfter);
+        else
+            EXPECT_TRUE(r["versionAfter"].is_null());
+        EXPECT_EQ(r.value("startedAt", "").size(), 20u);
+        EXPECT_GT(r.value("seconds", 0.0), 0.0);
+        EXPECT_TRUE(r.contains("driver"));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service);
         if (*c.match) {

@@ -30,7 +30,9 @@ bool HasResult(const std::string& out, const std::string& service, const std::st
         size_t end = out.find('\n', pos + 1);
         std::string line = out.substr(pos + 1, end - pos - 1);
         size_t rest = line.find_first_not_of(' ', 2 + service.size());
-        if (rest != std::string::npos && line.substr(rest) == result)
+        // A failure may be followed by where it stopped: "Fail (at connect: ORA-01017: ...)".
+        if (rest != std::string::npos &&
+            (line.substr(rest) == result || line.substr(rest).rfind(result + " (", 0) == 0))
             return true;
     }
     return false;
@@ -123,7 +125,7 @@ TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
     std::filesystem::create_directory(logDir);
     CliResult batch = RunCli({"batch", "--jobs", "3", "--json", "--log-dir", logDir});
     ASSERT_EQ(batch.exitCode, 0) << batch.All();
-    EXPECT_EQ(JsonWithoutDriver(batch.out),
+    EXPECT_EQ(JsonResultsOnly(batch.out),
               "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Success\"},{\"service\":\"ORA8I\","
               "\"result\":\"Success\"},{\"service\":\"ORA10G\",\"result\":\"Success\"}],\"exitCode\":0}\n");
     EXPECT_NE(batch.err.find("[ORA8I] ORA8I : start installation."), std::string::npos);
@@ -151,6 +153,7 @@ TEST_F(CliTest, BatchEntryThatCannotConnectFailsAndTheRunGoesOn) {
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_NE(batch.err.find("error: Cannot connect to DBMS\n\nORA-01017"), std::string::npos) << batch.err;
     EXPECT_TRUE(HasResult(batch.out, "ORA9I", "Fail")) << batch.out;
+    EXPECT_NE(batch.out.find("  ORA9I    Fail (at connect: ORA-01017: "), std::string::npos) << batch.out;
     EXPECT_TRUE(HasResult(batch.out, "ORA10G", "Success")) << batch.out;
 }
 
@@ -160,10 +163,10 @@ TEST_F(CliTest, CtrlCStopsTheRunningInstallationsAndFailsTheRest) {
     CliRun run{{"batch", "--json"}, {{"TAMREL_SANDBOX_LATENCY_MS", "20"}}, {}, 600};
     CliResult batch = RunCli(run);
     EXPECT_EQ(batch.exitCode, 130) << batch.All(); // 128 + SIGINT, after the summary
-    EXPECT_EQ(JsonWithoutDriver(batch.out),
+    EXPECT_EQ(JsonResultsOnly(batch.out),
               "{\"results\":[{\"service\":\"ORA9I\",\"result\":\"Fail\"},{\"service\":\"ORA10G\","
               "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"},{\"service\":\"ORA19C\","
-              "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":1}\n");
+              "\"result\":\"Fail\",\"reason\":\"not started: interrupted\"}],\"exitCode\":130}\n");
     EXPECT_NE(batch.err.find("interrupted"), std::string::npos);
 }
 

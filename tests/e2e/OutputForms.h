@@ -29,6 +29,25 @@ inline std::string JsonWithoutDriver(const std::string& out) {
     return value.dump() + "\n";
 }
 
+// The same, each database's result cut to its stable fields (service, result, reason):
+// the details (times, step, versions) are checked where they are the point.
+inline std::string JsonResultsOnly(const std::string& out) {
+    OrderedJson value = ParseJsonOutput(out);
+    if (value.is_discarded())
+        return "not one JSON object: " + out;
+    value.erase("driver");
+    if (value.contains("results")) {
+        for (OrderedJson& result : value["results"]) {
+            OrderedJson kept;
+            for (const char* key : {"service", "result", "reason"})
+                if (result.contains(key))
+                    kept[key] = result[key];
+            result = kept;
+        }
+    }
+    return value.dump() + "\n";
+}
+
 // "2026-03-01T14:05:09.042+01:00 " at the start of a log line.
 inline const std::regex& LogTimeStamp() {
     static const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d )");

@@ -124,8 +124,8 @@ bool COciLibrary::CheckClientRelease(const std::string& path) {
         m_api.ClientVersion(&major, &minor, &update, &patch, &port);
     if (major > kMinimumClientMajor || (major == kMinimumClientMajor && minor >= kMinimumClientMinor))
         return true;
-    const std::string found =
-        m_api.ClientVersion ? "release " + std::to_string(major) + "." + std::to_string(minor) : "a release before 10.2";
+    const std::string found = m_api.ClientVersion ? "release " + std::to_string(major) + "." + std::to_string(minor)
+                                                  : "a release before 10.2";
     m_strError = "The Oracle client library " + path + " is " + found + "; release " +
                  std::to_string(kMinimumClientMajor) + "." + std::to_string(kMinimumClientMinor) +
                  " or later is needed. Install a current Oracle Instant Client and put its directory first in " +
@@ -192,9 +192,10 @@ bool COciLibrary::ResolveSymbols(void* handle, const std::string& path) {
         void* address = FindSymbol(handle, entry.name);
         if (!address && entry.required) {
             m_strError = std::string("The Oracle client library ") + path + " lacks the function " + entry.name +
-                         ": it is not an Oracle client, or its release is too old (" + std::to_string(kMinimumClientMajor) +
-                         "." + std::to_string(kMinimumClientMinor) + " or later is needed). Check " +
-                         LibraryPathVariable() + " and ORACLE_HOME, which locate the library.";
+                         ": it is not an Oracle client, or its release is too old (" +
+                         std::to_string(kMinimumClientMajor) + "." + std::to_string(kMinimumClientMinor) +
+                         " or later is needed). Check " + LibraryPathVariable() +
+                         " and ORACLE_HOME, which locate the library.";
             return false;
         }
         entry.assign(api, address);
