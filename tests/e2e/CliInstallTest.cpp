@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tamrel::test {
 namespace {
@@ -116,6 +117,24 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
                   0),
               0u)
         << list.out;
+}
+
+// A container database's root: install stops before any change and names the pluggable
+// databases to use instead; info shows the root; a pluggable database installs.
+TEST_F(CliTest, TheRootOfAContainerDatabaseIsRefusedAndItsPluggableDatabasesInstall) {
+    CliResult root = Install("ORA23AI", "sysdba");
+    EXPECT_EQ(root.exitCode, 1) << root.All();
+    EXPECT_NE(root.err.find("ORA23AI_PDB1, ORA23AI_PDB2"), std::string::npos) << root.err;
+    EXPECT_EQ(Scalar("ORA23AI", "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), "0");
+    EXPECT_EQ(Scalar("ORA23AI", "SELECT count(*) FROM dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'"), "0");
+    EXPECT_FALSE(std::filesystem::exists(m_home.File("TamrelConfigAdmin.cfg"))) << "nothing was saved";
+
+    CliResult info = RunCli({"info", "--service", "ORA23AI"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_EQ(info.exitCode, 0) << info.All();
+    EXPECT_NE(info.out.find("CDB$ROOT"), std::string::npos) << info.out;
+
+    CliResult pdb = Install("ORA23AI_PDB1", "sysdba");
+    EXPECT_EQ(pdb.exitCode, 0) << pdb.All();
 }
 
 TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {

@@ -269,6 +269,22 @@ private slots:
         QVERIFY(!Ctl<QLabel>(21312)->isVisible());
     }
 
+    // The root of a container database: the page stays, the message names the open
+    // pluggable databases, and nothing is made in the root.
+    void containerRootRefused() {
+        Open();
+        Next();
+        FillConnection("ORA23AI", kSysPassword, kSysdba);
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
+        QCOMPARE(int(Texts().size()), 1);
+        QVERIFY2(Texts()[0].find("ORA23AI_PDB1") != std::string::npos, Texts()[0].c_str());
+        QCOMPARE(m_messages->Messages()[0].icon, MsgIcon::Stop);
+        QVERIFY(!Dlg().IsConnected());
+        QVERIFY(NextOn());
+        QCOMPARE(QueryValue("ORA23AI", "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), std::string("0"));
+    }
+
     // The page refuses an empty password itself, should Next ever be asked without one.
     void emptyPasswordRefused() {
         Open();
