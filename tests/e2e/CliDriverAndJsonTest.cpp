@@ -162,9 +162,11 @@ TEST_F(CliDriverJsonTest, VersionAndEveryJsonOutputNameTheDriver) {
         {"install", "--json", "--yes", "--service", "ORA10G", "--mode", "sysdba", "--default-tablespace", "USERS",
          "--temporary-tablespace", "TEMP"},
     };
+    // The client finds its tnsnames.ora through TNS_ADMIN (the sandbox's, under the test client).
+    const std::string tnsAdmin = (m_home.Path() / "Sandbox").string();
     for (const auto& args : commands) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        CliResult r = RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+        CliResult r = RunCli(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}, {"TNS_ADMIN", tnsAdmin}});
         EXPECT_EQ(r.exitCode, 0) << r.All();
         OrderedJson object = ParseJsonOutput(r.out);
         ASSERT_FALSE(object.is_discarded()) << r.out;
