@@ -137,6 +137,24 @@ TEST_F(CliTest, TheRootOfAContainerDatabaseIsRefusedAndItsPluggableDatabasesInst
     EXPECT_EQ(pdb.exitCode, 0) << pdb.All();
 }
 
+// The catalog is installed but the list file cannot take the entry (here a folder stands
+// at its path): not a success, and the reason says both halves.
+TEST_F(CliTest, AnInstallationWhoseEntryCannotBeSavedFails) {
+    std::filesystem::create_directory(m_home.File("TamrelConfigAdmin.cfg"));
+    CliResult install = Install("ORA10G", "sysdba", {"--json"});
+    EXPECT_EQ(install.exitCode, 1) << install.All();
+    const OrderedJson summary = ParseJsonOutput(install.out);
+    ASSERT_FALSE(summary.is_discarded()) << install.out;
+    EXPECT_EQ(summary["results"][0]["result"], "Fail");
+    EXPECT_EQ(summary["results"][0]
+                  .value("reason", "")
+                  .rfind("the catalog was installed but the list file could not be saved: ", 0),
+              0u)
+        << install.out;
+    EXPECT_EQ(summary["exitCode"], 1);
+    EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), "1");
+}
+
 TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
     for (const char* service : {"ORA9I", "ORA8I", "ORA10G"})
         ASSERT_EQ(Install(service, std::string(service) == "ORA8I" ? "default" : "sysdba").exitCode, 0);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,6 +545,22 @@ private slots:
     }
 
     // The whole road on 9i: one new tablespace, the catalog, the saved entry, Finish.
+    // The list file cannot take the entry (a folder stands at its path): the save's own
+    // message is shown, and the page says the database was not saved rather than a plain
+    // "Finished Successfully.".
+    void installedButNotSaved() {
+        QDir().mkpath(QString::fromStdString(tamrel::HomePath(tamrel::kConfigListFileName).string()));
+        ConnectTo("ORA9I");
+        Next();
+        Next();
+        Next();
+        RunInstall();
+        QVERIFY(Dlg().RunSucceeded());
+        QCOMPARE(int(Texts().size()), 1); // the list file's own message
+        QCOMPARE(Ctl<QLabel>(1008)->text(), QString::fromStdString(CInstallDlg::NotSavedText()));
+        QCOMPARE(LogLines().last(), QString::fromStdString(CInstallDlg::NotSavedText()));
+    }
+
     void wholeInstallationOn9i() {
         ConnectTo("ORA9I");
         Next();
