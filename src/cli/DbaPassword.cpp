@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -46,7 +47,7 @@ bool ReadPasswordFile(const char* command, const std::string& path, std::string&
 
 // The terminal's settings before echo was turned off, for the signal path to restore.
 termios g_savedTerminal{};
-volatile std::sig_atomic_t g_echoOff = 0;
+std::atomic<int> g_echoOff{0}; // lock-free: read by the signal handler
 const int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Ctrl-C or a signal at the prompt: echo back on (tcsetattr is async-signal-safe), then the
@@ -65,6 +66,9 @@ public:
     CPromptSignals() {
         struct sigaction action {};
         action.sa_handler = RestoreTerminalAndDie;
+        // The read goes on after the handler: it never ends the prompt as if the input had
+        // (the handler ends the program; a sanitizer may run it only after the read returns).
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         for (int s : kPromptSignals)
             sigaddset(&action.sa_mask, s);

@@ -2,6 +2,7 @@
 
 #include "cli/Console.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <iterator>
@@ -15,7 +16,10 @@ namespace {
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t g_signalled = 0;
+// Written by the signal handler, read by the watcher thread: a lock-free atomic is safe in
+// both places (a volatile sig_atomic_t is not ordered between threads).
+std::atomic<int> g_signalled{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // A signal ignored when the program started (nohup) stays ignored.
 bool g_handled[std::size(kStopSignals)] = {};
 std::atomic<bool> g_interrupted{false};
@@ -23,8 +27,8 @@ std::mutex g_mutex;
 std::set<std::atomic<bool>*> g_flags;
 
 void OnStopSignal(int signal) {
-    if (!g_signalled)
-        g_signalled = signal;
+    int none = 0;
+    g_signalled.compare_exchange_strong(none, signal);
     // The next one takes the default action and ends the program.
     for (size_t i = 0; i < std::size(kStopSignals); ++i)
         if (g_handled[i])
@@ -42,15 +46,16 @@ void WatchSignal() {
     bool announced = false;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (g_signalled)
+        const int signalled = g_signalled.load();
+        if (signalled)
             g_interrupted = true;
         if (!g_interrupted)
             continue;
         if (!announced) {
             CConsole::Instance().Err(std::string("interrupted") +
-                                     (g_signalled == SIGTERM  ? " (SIGTERM)"
-                                      : g_signalled == SIGHUP ? " (SIGHUP)"
-                                                              : "") +
+                                     (signalled == SIGTERM  ? " (SIGTERM)"
+                                      : signalled == SIGHUP ? " (SIGHUP)"
+                                                            : "") +
                                      ": stopping the running installations (Ctrl-C again to quit at once)");
             announced = true;
         }
@@ -88,7 +93,8 @@ int InterruptSignal() {
 }
 
 int InterruptedExitCode(int code) {
-    return g_signalled ? 128 + g_signalled : code;
+    const int signalled = g_signalled.load();
+    return signalled ? 128 + signalled : code;
 }
 
 void RequestInterrupt() {
