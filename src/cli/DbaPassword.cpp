@@ -52,7 +52,10 @@ const int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Ctrl-C or a signal at the prompt: echo back on (tcsetattr is async-signal-safe), then the
 // signal's default action, so the shell sees the program end by it.
+std::atomic<int> g_promptSignal{0}; // the signal that ended the prompt, for the read's caller
+
 void RestoreTerminalAndDie(int signal) {
+    g_promptSignal = signal;
     if (g_echoOff)
         tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
     const char newline = '\n';
@@ -66,9 +69,6 @@ public:
     CPromptSignals() {
         struct sigaction action {};
         action.sa_handler = RestoreTerminalAndDie;
-        // The read goes on after the handler: it never ends the prompt as if the input had
-        // (the handler ends the program; a sanitizer may run it only after the read returns).
-        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         for (int s : kPromptSignals)
             sigaddset(&action.sa_mask, s);
@@ -102,6 +102,14 @@ bool PromptWithoutEcho(std::string& password) {
             g_echoOff = 0;
     }
     bool read = static_cast<bool>(std::getline(std::cin, password));
+    if (!read && errno == EINTR) {
+        // A signal cut the read short. Its handler ends the program; where a sanitizer
+        // delivers it only later, give it the moment, then end by that signal here.
+        for (int i = 0; i < 200 && !g_promptSignal; ++i)
+            usleep(1000);
+        if (const int signal = g_promptSignal.load())
+            RestoreTerminalAndDie(signal);
+    }
     if (g_echoOff)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
     g_echoOff = 0;
