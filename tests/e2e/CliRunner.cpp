@@ -44,7 +44,16 @@ CliResult RunCli(const CliRun& run) {
         kill(pid, run.interruptSignal);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool reaped = false;
+    if (run.timeoutMs >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.timeoutMs);
+        while (!(reaped = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!reaped)
+            kill(pid, SIGKILL);
+    }
+    if (!reaped)
+        waitpid(pid, &status, 0);
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadFileBytes(outPath);

@@ -20,6 +20,7 @@ struct CliRun {
     std::string input;
     int interruptAfterMs = -1; // send `interruptSignal` after this many milliseconds
     int interruptSignal = 2;   // SIGINT
+    int timeoutMs = -1;        // kill it (SIGKILL, exit code 137) when still running after this
 };
 
 CliResult RunCli(const CliRun& run);
