@@ -9,12 +9,16 @@ namespace tamrel::cli {
 
 using Args = std::vector<std::string>;
 
-int CmdSandbox(const Args& args);  // sandbox init|list|reset|sql|fault
-int CmdList(const Args& args);     // list [--json]
-int CmdRemove(const Args& args);   // remove SERVICE... [--yes]
-int CmdInstall(const Args& args);  // install --service S ...
-int CmdBatch(const Args& args);    // batch [SERVICE...] [--jobs N]
-int CmdInfo(const Args& args);     // info --service S ...
-int CmdServices(const Args& args); // services
+int CmdSandbox(const Args& args);   // sandbox init|list|reset|sql|fault
+int CmdList(const Args& args);      // list [--json]
+int CmdRemove(const Args& args);    // remove SERVICE... [--yes]
+int CmdInstall(const Args& args);   // install --service S ...
+int CmdBatch(const Args& args);     // batch [SERVICE...] [--jobs N]
+int CmdInfo(const Args& args);      // info --service S ...
+int CmdServices(const Args& args);  // services
+int CmdCheck(const Args& args);     // check --service S ... | check --all | check SERVICE...
+int CmdVerify(const Args& args);    // verify --service S ...
+int CmdStatus(const Args& args);    // status [SERVICE...] [--jobs N]
+int CmdUninstall(const Args& args); // uninstall --service S ...
 
 } // namespace tamrel::cli

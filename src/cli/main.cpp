@@ -26,6 +26,10 @@ const Command kCommands[] = {
     {"install", tamrel::cli::CmdInstall, "install or upgrade the catalog in one database", true},
     {"batch", tamrel::cli::CmdBatch, "upgrade the catalog in every configured database"},
     {"info", tamrel::cli::CmdInfo, "show a database's server and installed catalog version", true},
+    {"check", tamrel::cli::CmdCheck, "find what would stop an installation, changing nothing", true},
+    {"verify", tamrel::cli::CmdVerify, "compare a database's catalog with the shipped one", true},
+    {"status", tamrel::cli::CmdStatus, "verify every configured database, one line each"},
+    {"uninstall", tamrel::cli::CmdUninstall, "remove the catalog from a database", true},
     {"services", tamrel::cli::CmdServices, "list the net service names the client knows"},
     {"sandbox", tamrel::cli::CmdSandbox, "administer the built-in simulated databases"},
 };

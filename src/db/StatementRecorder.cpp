@@ -1,0 +1,2 @@
+// Statements recorded instead of sent.
+#include "db/StatementRecorder.h"

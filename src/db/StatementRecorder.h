@@ -1,0 +1,2 @@
+#pragma once
+// Statements recorded instead of sent.

@@ -1,0 +1,2 @@
+// Removal of the catalog from one database.
+#include "installer/CatalogUninstall.h"

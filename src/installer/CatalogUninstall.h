@@ -1,0 +1,2 @@
+#pragma once
+// Removal of the catalog from one database.

@@ -1,0 +1,2 @@
+// The database against the shipped catalog.
+#include "installer/CatalogVerify.h"

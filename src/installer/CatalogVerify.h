@@ -1,0 +1,2 @@
+#pragma once
+// The database against the shipped catalog.

@@ -1,0 +1,2 @@
+// The statements an installation would send.
+#include "installer/InstallPlan.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The statements an installation would send.

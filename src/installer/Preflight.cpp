@@ -1,0 +1,2 @@
+// What would stop an installation.
+#include "installer/Preflight.h"

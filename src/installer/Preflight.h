@@ -1,0 +1,2 @@
+#pragma once
+// What would stop an installation.
