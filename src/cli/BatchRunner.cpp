@@ -3,11 +3,8 @@
 #include "cli/CliInstaller.h"
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
+#include "cli/ListRunner.h"
 #include "cli/RunOutput.h"
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace tamrel::cli {
 namespace {
@@ -31,24 +28,12 @@ std::vector<DatabaseResult> RunBatch(const std::vector<std::string>& services, c
     std::vector<DatabaseResult> results(services.size());
     for (size_t i = 0; i < services.size(); ++i)
         results[i].service = services[i];
-    int jobs = std::clamp(options.jobs, 1, static_cast<int>(std::max<size_t>(services.size(), 1)));
-    bool prefix = jobs > 1;
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < services.size(); i = next++) {
-            // After Ctrl-C nothing new starts; the rest count as failed.
-            if (Interrupted()) {
-                results[i].reason = "not started: interrupted";
-                continue;
-            }
-            RunEntry(results[i], options, prefix);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int j = 0; j < jobs; ++j)
-        threads.emplace_back(worker);
-    for (auto& t : threads)
-        t.join();
+    // Log lines carry the service's name when several databases actually run at once.
+    const bool prefix = options.jobs > 1 && services.size() > 1;
+    // After Ctrl-C nothing new starts; the rest count as failed.
+    RunOverList(
+        services.size(), options.jobs, [&](size_t i) { RunEntry(results[i], options, prefix); },
+        [&](size_t i) { results[i].reason = "not started: interrupted"; });
     return results;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonReport.h"
+#include "cli/ListRunner.h"
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 namespace tamrel::cli {
 namespace {
@@ -43,46 +43,6 @@ const char* const kHelp = "usage: tamrel-config batch [SERVICE...] [--jobs N] [o
                           "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
                           "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
-bool ParseJobs(const std::string& text, int& jobs) {
-    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return false;
-    jobs = std::stoi(text);
-    return jobs >= 1 && jobs <= 64;
-}
-
-// The services to run, in list order, each once; false after naming an unknown one.
-// Linear in the list's length: a list of thousands of entries is read in one pass.
-bool SelectServices(const std::vector<ConfigEntry>& entries, const std::vector<std::string>& named,
-                    std::vector<std::string>& services) {
-    std::unordered_set<std::string> listed, wanted;
-    std::vector<std::string> order;
-    for (const ConfigEntry& e : entries) {
-        std::string name = ConfigFieldText(e.szServiceName);
-        if (listed.insert(installer::ToUpper(name)).second)
-            order.push_back(name);
-    }
-    for (const auto& name : named) {
-        if (!listed.count(installer::ToUpper(name))) {
-            std::fprintf(stderr,
-                         "tamrel-config batch: %s is not in the list; nothing done (tamrel-config list shows the "
-                         "list, tamrel-config services the names the client knows)\n",
-                         name.c_str());
-            NoteFailure(name + " is not in the list; nothing done");
-            return false;
-        }
-        wanted.insert(installer::ToUpper(name));
-    }
-    for (const auto& name : order)
-        if (named.empty() || wanted.count(installer::ToUpper(name)))
-            services.push_back(name);
-    if (services.empty()) {
-        std::fprintf(stderr, "tamrel-config batch: the list is empty; nothing done (add a database with "
-                             "tamrel-config install --service S ...)\n");
-        NoteFailure("the list is empty; nothing done");
-    }
-    return !services.empty();
-}
-
 } // namespace
 
 int CmdBatch(const Args& args) {
@@ -106,15 +66,9 @@ int CmdBatch(const Args& args) {
     // The stored list names real databases: a sandbox nobody asked for must not "upgrade" them.
     if (std::string notice = db::SandboxByDefaultNotice(); !notice.empty())
         return CommandError("batch", "refused: " + notice, kExitNothingDone);
-    if (!ListFileExists())
-        return NoListFile("batch");
-    std::vector<ConfigEntry> entries;
-    if (std::string error; !ReadConfigList(entries, &error)) {
-        return CommandError("batch", error + "; nothing done", kExitFailed);
-    }
     std::vector<std::string> services;
-    if (!SelectServices(entries, options.Positional(), services))
-        return kExitNothingDone;
+    if (int rc = ReadListedServices("batch", options.Positional(), services))
+        return rc;
     if (!ConfigFolderComplete("batch"))
         return kExitNothingDone;
     InstallInterruptHandler();
