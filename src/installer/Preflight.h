@@ -2,7 +2,7 @@
 // What would stop or harm an installation in one database, found with queries only: the
 // release, a container's root, what the connected account may do, the tablespaces and their
 // free space, and an existing catalog with the rows an upgrade drops. Every finding is
-// collected; nothing is shown through the message service and nothing is changed.
+// collected at once; nothing is changed.
 #include "installer/CatalogState.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/TablespacePlanner.h"
@@ -82,8 +82,9 @@ struct PreflightReport {
 };
 
 // Runs every check on a connected DBA session (connected with the container refusal off,
-// as `info` does). False only when the session could not be read at all (no release); every
-// other failure becomes a finding. Sends queries only.
+// as `info` does). False only when the session could not be read at all (no release). A
+// dictionary view the account cannot read becomes a finding; the shared readers of the
+// container and the catalog state show their own errors. Sends queries only.
 bool RunPreflight(COCISession* session, const PreflightRequest& request, PreflightReport& report);
 
 // Free bytes of a permanent tablespace (DBA_FREE_SPACE), or the size of a temporary one's

@@ -862,6 +862,13 @@ const ColumnFact kFacts[] = {
     {"DBA_TEMP_FILES", "INCREMENT_BY", 81, 0},
     {"DBA_TEMP_FILES", "USER_BYTES", 81, 0},
     {"DBA_TEMP_FILES", "USER_BLOCKS", 81, 0},
+    // DBA_FREE_SPACE
+    {"DBA_FREE_SPACE", "TABLESPACE_NAME", 73, 0},
+    {"DBA_FREE_SPACE", "FILE_ID", 73, 0},
+    {"DBA_FREE_SPACE", "BLOCK_ID", 73, 0},
+    {"DBA_FREE_SPACE", "BYTES", 73, 0},
+    {"DBA_FREE_SPACE", "BLOCKS", 73, 0},
+    {"DBA_FREE_SPACE", "RELATIVE_FNO", 80, 0},
     // DBA_OBJECTS
     {"DBA_OBJECTS", "OWNER", 73, 0},
     {"DBA_OBJECTS", "OBJECT_NAME", 73, 0},

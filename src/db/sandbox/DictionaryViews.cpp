@@ -80,6 +80,21 @@ void Files(CExecContext& ctx, Relation& out, bool temp) {
               {temp ? "ONLINE" : "AVAILABLE", temp ? "1" : "0"});
 }
 
+// One free extent per data file: what follows the file's 64K header and, in the tablespace's
+// first file, the 64K segments of its tables and indexes (as DBA_SEGMENTS counts them). A
+// full file has no row, and temporary files none at all, as on the server.
+void DbaFreeSpace(CExecContext& ctx, Relation& out) {
+    FromQuery(ctx, out, {"TABLESPACE_NAME", "FILE_ID", "BLOCK_ID", "BYTES", "BLOCKS", "RELATIVE_FNO"},
+              "SELECT tablespace_name, file_id, block_id, free, free / 8192, file_id FROM (SELECT d.tablespace_name, "
+              "d.file_id, CASE WHEN d.file_id = f.first_id THEN 8 + 8 * coalesce(s.n, 0) ELSE 8 END AS block_id, "
+              "d.bytes - 65536 - CASE WHEN d.file_id = f.first_id THEN 65536 * coalesce(s.n, 0) ELSE 0 END AS free "
+              "FROM datafiles d JOIN (SELECT tablespace_name, min(file_id) AS first_id FROM datafiles WHERE "
+              "is_temp = 0 GROUP BY tablespace_name) f ON f.tablespace_name = d.tablespace_name LEFT JOIN (SELECT "
+              "tablespace_name, count(*) AS n FROM objects WHERE object_type IN ('TABLE', 'INDEX') GROUP BY "
+              "tablespace_name) s ON s.tablespace_name = d.tablespace_name WHERE d.is_temp = 0) WHERE free > 0 "
+              "ORDER BY tablespace_name, file_id");
+}
+
 void DbaObjects(CExecContext& ctx, Relation& out) {
     FromQuery(ctx, out,
               {"OWNER", "OBJECT_NAME", "SUBOBJECT_NAME", "OBJECT_ID", "DATA_OBJECT_ID", "OBJECT_TYPE", "CREATED",
@@ -287,6 +302,7 @@ const std::map<std::string, Builder>& Builders() {
         {"DBA_TABLESPACES", DbaTablespaces},
         {"DBA_DATA_FILES", [](CExecContext& c, Relation& o) { Files(c, o, false); }},
         {"DBA_TEMP_FILES", [](CExecContext& c, Relation& o) { Files(c, o, true); }},
+        {"DBA_FREE_SPACE", DbaFreeSpace},
         {"DBA_TS_QUOTAS",
          [](CExecContext& c, Relation& o) {
              FromQuery(c, o, {"TABLESPACE_NAME", "USERNAME", "BYTES", "MAX_BYTES", "BLOCKS", "MAX_BLOCKS"},

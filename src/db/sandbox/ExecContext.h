@@ -65,6 +65,7 @@ void ExecCreatePlsql(CExecContext& ctx, bool orReplace, size_t createIndex);
 // `kind`: PERMANENT, TEMPORARY (CREATE TEMPORARY TABLESPACE) or UNDO.
 void ExecCreateTablespace(CExecContext& ctx, const std::string& kind);
 void ExecDropTablespace(CExecContext& ctx);
+void ExecAlterTablespace(CExecContext& ctx);
 void ExecInsert(CExecContext& ctx);
 void ExecUpdate(CExecContext& ctx);
 void ExecDelete(CExecContext& ctx);

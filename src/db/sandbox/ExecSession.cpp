@@ -290,6 +290,8 @@ void RunAlter(CExecContext& ctx) {
         return ExecAlterUser(ctx);
     if (cur.Accept("PLUGGABLE"))
         return ExecAlterPluggable(ctx);
+    if (cur.Accept("TABLESPACE"))
+        return ExecAlterTablespace(ctx);
     ThrowOra(900);
 }
 

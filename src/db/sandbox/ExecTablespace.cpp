@@ -1,4 +1,4 @@
-// CREATE [TEMPORARY | UNDO] TABLESPACE and DROP TABLESPACE.
+// CREATE [TEMPORARY | UNDO] TABLESPACE, ALTER TABLESPACE (its status only) and DROP TABLESPACE.
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
@@ -195,6 +195,37 @@ void ExecDropTablespace(CExecContext& ctx) {
     ctx.store.Exec("DELETE FROM datafiles WHERE tablespace_name = ?", {name});
     ctx.store.Exec("DELETE FROM quotas WHERE tablespace_name = ?", {name});
     ctx.store.Exec("DELETE FROM tablespaces WHERE tablespace_name = ?", {name});
+}
+
+// ALTER TABLESPACE name {ONLINE | OFFLINE [NORMAL | TEMPORARY | IMMEDIATE] | READ {ONLY | WRITE}}:
+// enough to rehearse a tablespace the catalog cannot use.
+void ExecAlterTablespace(CExecContext& ctx) {
+    CSqlCursor& cur = ctx.cur;
+    std::string name = cur.Name(2216);
+    std::string status;
+    if (cur.Accept("ONLINE")) {
+        status = "ONLINE";
+    } else if (cur.Accept("OFFLINE")) {
+        status = "OFFLINE";
+        if (!cur.Accept("NORMAL") && !cur.Accept("TEMPORARY"))
+            cur.Accept("IMMEDIATE");
+    } else if (cur.Accept("READ")) {
+        status = cur.Accept("ONLY") ? "READ ONLY" : (cur.Expect("WRITE", 2142), "ONLINE");
+    } else {
+        ThrowOra(2142);
+    }
+    cur.ExpectEnd();
+    ctx.ImplicitCommit();
+    if (!HasSysPriv(ctx.db, ctx.session, "ALTER TABLESPACE") && !HasSysPriv(ctx.db, ctx.session, "MANAGE TABLESPACE"))
+        ThrowOra(1031);
+    auto contents = TablespaceContents(ctx.store, name);
+    if (!contents)
+        ThrowOra(959, name);
+    if (name == "SYSTEM" && status != "ONLINE")
+        ThrowOra(1541);
+    if (*contents == "TEMPORARY" && status == "READ ONLY")
+        ThrowOra(3217);
+    ctx.store.Exec("UPDATE tablespaces SET status = ? WHERE tablespace_name = ?", {status, name});
 }
 
 } // namespace tamrel::sandbox
