@@ -373,6 +373,20 @@ const std::map<std::string, Builder>& Builders() {
                        "SELECT owner, object_name, target_owner, target_name, text, tablespace_name FROM objects "
                        "WHERE object_type = 'INDEX' ORDER BY owner, object_name");
          }},
+        // Every table and index is one segment of a single 64K extent, its header in the
+        // tablespace's first data file.
+        {"DBA_SEGMENTS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o,
+                       {"OWNER", "SEGMENT_NAME", "PARTITION_NAME", "SEGMENT_TYPE", "TABLESPACE_NAME", "HEADER_FILE",
+                        "HEADER_BLOCK", "BYTES", "BLOCKS", "EXTENTS", "INITIAL_EXTENT", "NEXT_EXTENT", "MIN_EXTENTS",
+                        "MAX_EXTENTS", "PCT_INCREASE", "FREELISTS", "FREELIST_GROUPS", "RELATIVE_FNO", "BUFFER_POOL"},
+                       "SELECT o.owner, o.object_name, NULL, o.object_type, o.tablespace_name, f.file_id, 2, 65536, "
+                       "8, 1, 65536, 65536, 1, 2147483645, 0, 1, 1, f.file_id, 'DEFAULT' FROM objects o LEFT JOIN "
+                       "(SELECT tablespace_name, min(file_id) AS file_id FROM datafiles WHERE is_temp = 0 GROUP BY "
+                       "tablespace_name) f ON f.tablespace_name = o.tablespace_name WHERE o.object_type IN ('TABLE', "
+                       "'INDEX') AND o.tablespace_name IS NOT NULL ORDER BY o.owner, o.object_name");
+         }},
         {"DBA_SOURCE",
          [](CExecContext& c, Relation& o) {
              FromQuery(c, o, {"OWNER", "NAME", "TYPE", "LINE", "TEXT"},

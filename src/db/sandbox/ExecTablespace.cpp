@@ -167,7 +167,8 @@ void ExecDropTablespace(CExecContext& ctx) {
     if (cur.Accept("INCLUDING")) {
         cur.Expect("CONTENTS", 905);
         contents = true;
-        if (cur.Accept("AND") || cur.Accept("KEEP"))
+        // AND / KEEP DATAFILES came with 9i; before it the statement ends after CONTENTS.
+        if (ctx.Code() >= 90 && (cur.Accept("AND") || cur.Accept("KEEP")))
             cur.Expect("DATAFILES", 905);
     }
     if (cur.Accept("CASCADE"))
@@ -180,6 +181,13 @@ void ExecDropTablespace(CExecContext& ctx) {
         ThrowOra(959, name);
     if (name == "SYSTEM")
         ThrowOra(1550);
+    if (name == "SYSAUX" && ctx.Code() >= 101)
+        ThrowOra(13501);
+    // The database's default tablespaces (DATABASE_PROPERTIES) stay while they are the default.
+    if (ctx.Code() >= 90 && name == ctx.db.Release().userTempTs)
+        ThrowOra(12906);
+    if (ctx.Code() >= 101 && name == ctx.db.Release().userDefaultTs)
+        ThrowOra(12919);
     bool used = ctx.store.Scalar("SELECT 1 FROM objects WHERE tablespace_name = ?", {name}).has_value();
     if (used && !contents)
         ThrowOra(1549);

@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PasswordStartingWithDigit", "ORA10G", "CREATE USER u1 IDENTIFIED BY 1abc", 988},
         ErrorCase{"TrailingSemicolon", "ORA10G", "CREATE TABLE t1 (a NUMBER);", 911},
         ErrorCase{"ClobOn7", "ORA7", "CREATE TABLE t1 (a CLOB)", 902},
-        ErrorCase{"AlterMissingUser", "ORA10G", "ALTER USER ghost IDENTIFIED BY x", 1918}),
+        ErrorCase{"AlterMissingUser", "ORA10G", "ALTER USER ghost IDENTIFIED BY x", 1918},
+        ErrorCase{"DropDatafilesBefore9i", "ORA8I", "DROP TABLESPACE USERS INCLUDING CONTENTS AND DATAFILES", 933},
+        ErrorCase{"DropSysaux", "ORA10G", "DROP TABLESPACE SYSAUX INCLUDING CONTENTS AND DATAFILES", 13501},
+        ErrorCase{"DropDefaultTemporary", "ORA9I", "DROP TABLESPACE TEMP INCLUDING CONTENTS AND DATAFILES", 12906},
+        ErrorCase{"DropDefaultPermanent", "ORA10G", "DROP TABLESPACE USERS INCLUDING CONTENTS AND DATAFILES", 12919}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SandboxTest, NonDbaCannotCreateUsersAndNeedsQuota) {
