@@ -1,5 +1,6 @@
 // The name-list pass shared by the SYS views and the SYS packages: one listed name after
 // the other, with its log lines, statements and progress.
+#include "installer/SysObjectList.h"
 #include "common/HomeDirectory.h"
 #include "db/COCIStmt.h"
 #include "deffile/NameListReader.h"
@@ -7,6 +8,7 @@
 #include "installer/CCatalogInstaller.h"
 #include "installer/DefinitionNames.h"
 #include "installer/InstallerMessages.h"
+#include "installer/SqlNames.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -43,8 +45,8 @@ NameStatements PackageStatements(const std::string& name, bool sys) {
 } // namespace
 
 bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
-    std::string list = views ? "./Config/View/sysview." + m_strServerVersion + ".od"
-                             : "./Config/PLSQL/SysPackage." + m_strServerVersion + ".od";
+    std::string list = installer::SysObjectListPath(
+        views ? installer::SysObjectKind::Views : installer::SysObjectKind::Packages, m_strServerVersion);
     FilePtr file = OpenDefinitionFile(HomePath(list));
     if (!file) {
         installer::ShowStop(LoadStr(views ? str::kSysViewFileMissing : str::kSysPackageFileMissing));
@@ -89,3 +91,33 @@ bool CCatalogInstaller::PublishSysObjects(COCISession* session, bool views) {
     AppendLog(views ? "SysViews created." : "SysPackages published.");
     return true;
 }
+
+namespace tamrel::installer {
+
+std::string SysObjectListPath(SysObjectKind kind, const std::string& label) {
+    return kind == SysObjectKind::Views ? "./Config/View/sysview." + label + ".od"
+                                        : "./Config/PLSQL/SysPackage." + label + ".od";
+}
+
+bool ReadSysObjectNames(SysObjectKind kind, const std::string& label, std::vector<std::string>& names) {
+    const std::string list = SysObjectListPath(kind, label);
+    FilePtr file = OpenDefinitionFile(HomePath(list));
+    if (!file) {
+        ShowStop(LoadStr(kind == SysObjectKind::Views ? str::kSysViewFileMissing : str::kSysPackageFileMissing));
+        return false;
+    }
+    // As in the installation: leading blanks stay part of the name (and make it refused).
+    CNameListReader reader(file.get(), false);
+    std::string name;
+    while (reader.Next(name)) {
+        if (!IsSimpleSqlName(name)) {
+            ShowStop("Object name '" + name + "' of " + list.substr(2) +
+                     " is not a simple SQL name; it is not placed into any statement.");
+            return false;
+        }
+        names.push_back(name);
+    }
+    return true;
+}
+
+} // namespace tamrel::installer
