@@ -25,10 +25,10 @@ void AddName(std::vector<std::string>& names, std::set<std::string>& seen, const
         names.push_back(name);
 }
 
-// The table a "CREATE TABLE name (" statement makes; empty for any other statement.
-std::string CreatedTableName(const std::string& statement) {
+// The name after `prefix` ("CREATE TABLE ") up to "(", a blank or the end; empty when the
+// statement does not start so.
+std::string CreatedName(const std::string& statement, const std::string& prefix) {
     std::string text = installer::Trim(statement);
-    const std::string prefix = "CREATE TABLE ";
     if (!installer::StartsWithNoCase(text, prefix))
         return {};
     std::size_t begin = prefix.size();
@@ -40,8 +40,19 @@ std::string CreatedTableName(const std::string& statement) {
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
+// The table a "CREATE TABLE name (" statement makes; empty for any other statement.
+std::string CreatedTableName(const std::string& statement) {
+    return CreatedName(statement, "CREATE TABLE ");
+}
+
+// The index of "CREATE [UNIQUE] INDEX name ON ..."; empty for any other statement.
+std::string CreatedIndexName(const std::string& statement) {
+    std::string name = CreatedName(statement, "CREATE INDEX ");
+    return name.empty() ? CreatedName(statement, "CREATE UNIQUE INDEX ") : name;
+}
+
 void AddTableNames(const std::string& directory, std::vector<std::string>& names, std::set<std::string>& seen,
-                   bool& anyFile) {
+                   bool& anyFile, std::string (*createdName)(const std::string&) = CreatedTableName) {
     DefinitionSearch found = FindDefinitionFiles(HomePath(directory), "*.od");
     for (const DefinitionFileEntry& entry : found.files) {
         FilePtr file = OpenDefinitionFile(entry.path);
@@ -50,7 +61,7 @@ void AddTableNames(const std::string& directory, std::vector<std::string>& names
         anyFile = true;
         std::string statement;
         while (ReadStatement(file.get(), statement))
-            AddName(names, seen, CreatedTableName(statement));
+            AddName(names, seen, createdName(statement));
     }
 }
 
@@ -86,6 +97,15 @@ bool ExpectedFilesRead(const std::string& label, std::vector<std::string>& names
 std::vector<std::string> ExpectedCatalogObjects(const std::string& label) {
     std::vector<std::string> names;
     ExpectedFilesRead(label, names);
+    return names;
+}
+
+std::vector<std::string> ExpectedCatalogIndexes(const std::string& label) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    bool anyFile = false;
+    AddTableNames("./Config/Table/", names, seen, anyFile, CreatedIndexName);
+    AddTableNames("./Config/Table/" + label + "/", names, seen, anyFile, CreatedIndexName);
     return names;
 }
 

@@ -35,6 +35,10 @@ struct CatalogState {
 // PL/SQL object files' names. Empty when Config/ holds nothing for the label.
 std::vector<std::string> ExpectedCatalogObjects(const std::string& label);
 
+// The indexes the table scripts create by name ("CREATE [UNIQUE] INDEX name"), upper-cased,
+// common scripts first; indexes the server names for a key are not among them.
+std::vector<std::string> ExpectedCatalogIndexes(const std::string& label);
+
 // Reads the state on a DBA session. False (after the query's error was shown) when the
 // dictionary could not be read.
 bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state);

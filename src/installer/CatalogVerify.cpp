@@ -1,2 +1,404 @@
 // The database against the shipped catalog.
 #include "installer/CatalogVerify.h"
+
+#include "common/HomeDirectory.h"
+#include "common/MessageService.h"
+#include "config/ConfigList.h"
+#include "db/COCISession.h"
+#include "deffile/NameListReader.h"
+#include "deffile/UnscrambledRead.h"
+#include "installer/CCatalogInstaller.h"
+#include "installer/CatalogState.h"
+#include "installer/ConnectionCheck.h"
+#include "installer/DbaWorkflow.h"
+#include "installer/DictionaryQuery.h"
+#include "installer/InstallerMessages.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace tamrel {
+namespace {
+
+const char* const kOwner = "TAMREL";
+const char* const kRole = "TAMREL_MONITORING_ROLE";
+const char* const kVersionTable = "TAMREL_CATALOG_VERSION";
+
+using NameSet = std::set<std::string>;
+
+// The names of a SYS name list (sysview.<label>.od, SysPackage.<label>.od), read as the
+// installer reads them (leading blanks stay); empty when the file is missing.
+std::vector<std::string> SysListNames(const std::string& path) {
+    std::vector<std::string> names;
+    FilePtr file = OpenDefinitionFile(HomePath(path));
+    if (!file)
+        return names;
+    CNameListReader reader(file.get(), false);
+    std::string name;
+    while (reader.Next(name))
+        names.push_back(name);
+    return names;
+}
+
+// The health a finding alone gives; the report takes the worst.
+CatalogHealth HealthOf(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::NotInstalled:
+        return CatalogHealth::NotInstalled;
+    case FindingKind::Connection:
+        return CatalogHealth::Unreachable;
+    case FindingKind::InvalidObject:
+        return CatalogHealth::InvalidObjects;
+    case FindingKind::VersionRow:
+        return CatalogHealth::Outdated;
+    // Extra objects stay after any installation, so they do not make a catalog less current.
+    case FindingKind::Drift:
+        return CatalogHealth::Current;
+    default:
+        return CatalogHealth::Incomplete;
+    }
+}
+
+class CReport {
+public:
+    explicit CReport(VerifyReport& report) : m_report(report) {}
+    void Add(FindingKind kind, std::string object, std::string text) {
+        m_report.findings.push_back({kind, std::move(object), std::move(text)});
+    }
+
+private:
+    VerifyReport& m_report;
+};
+
+// Objects the server makes on its own in a schema (key indexes, LOB segments, the recycle
+// bin), never counted as drift.
+bool IsServerMadeName(const std::string& name) {
+    return name.rfind("SYS_", 0) == 0 || name.rfind("BIN$", 0) == 0;
+}
+
+bool ReadOwnerObjects(COCISession* session, std::map<std::string, std::string>& objects) {
+    return RunDictionaryQuery(session, "SELECT object_name, object_type FROM sys.dba_objects WHERE owner = 'TAMREL'",
+                              [&](const QueryRow& row) {
+                                  if (row.size() >= 2 && row[1] != "PACKAGE BODY")
+                                      objects.emplace(row[0], row[1]);
+                                  else if (row.size() >= 2)
+                                      objects.emplace(row[0], "PACKAGE");
+                                  return true;
+                              });
+}
+
+// Every DBA_ERRORS line of an invalid unit as its own finding.
+void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CReport& out) {
+    const std::string qualified = std::string(kOwner) + "." + object.name;
+    std::vector<std::pair<long long, std::string>> lines;
+    RunDictionaryQuery(
+        session,
+        "SELECT sequence, line, position, text FROM sys.dba_errors WHERE owner = 'TAMREL' AND name = :name AND "
+        "type = '" +
+            object.type + "'",
+        [&](const QueryRow& row) {
+            if (row.size() >= 4)
+                lines.emplace_back(std::atoll(row[0].c_str()),
+                                   "line " + row[1] + ", column " + row[2] + ": " + installer::Trim(row[3]));
+            return true;
+        },
+        ":name", object.name);
+    std::sort(lines.begin(), lines.end());
+    const std::string head = qualified + " (" + object.type + ") is invalid";
+    if (lines.empty())
+        out.Add(FindingKind::InvalidObject, qualified, head);
+    for (const auto& line : lines)
+        out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second);
+}
+
+// Grants on SYS objects to `grantee`, as "PRIVILEGE NAME".
+bool ReadSysGrants(COCISession* session, const char* grantee, NameSet& grants) {
+    return RunDictionaryQuery(
+        session, "SELECT table_name, privilege FROM sys.dba_tab_privs WHERE owner = 'SYS' AND grantee = :grantee",
+        [&](const QueryRow& row) {
+            if (row.size() >= 2)
+                grants.insert(row[1] + " " + row[0]);
+            return true;
+        },
+        ":grantee", grantee);
+}
+
+// The SYS views of the release's list with their grants, and the grants on its SYS packages.
+bool VerifySysObjects(COCISession* session, const std::string& label, CReport& out) {
+    NameSet sysViews;
+    if (!RunDictionaryQuery(session,
+                            "SELECT object_name FROM sys.dba_objects WHERE owner = 'SYS' AND object_type = 'VIEW' "
+                            "AND object_name LIKE 'T%'",
+                            [&](const QueryRow& row) {
+                                if (!row.empty())
+                                    sysViews.insert(row[0]);
+                                return true;
+                            }))
+        return false;
+    std::string roles =
+        QueryFirstValue(session, "SELECT count(*) FROM sys.dba_roles WHERE role = :role", ":role", kRole);
+    if (roles.empty())
+        return false;
+    const bool roleExists = roles != "0";
+    NameSet publicGrants, roleGrants;
+    if (!ReadSysGrants(session, "PUBLIC", publicGrants) || (roleExists && !ReadSysGrants(session, kRole, roleGrants)))
+        return false;
+    auto checkGrant = [&](const std::string& privilege, const std::string& name) {
+        const std::string object = "SYS." + name;
+        if (!publicGrants.count(privilege + " " + name))
+            out.Add(FindingKind::MissingGrant, object, privilege + " on " + object + " is not granted to PUBLIC");
+        if (roleExists && !roleGrants.count(privilege + " " + name))
+            out.Add(FindingKind::MissingGrant, object,
+                    privilege + " on " + object + " is not granted to " + std::string(kRole));
+    };
+    for (const auto& listed : SysListNames("./Config/View/sysview." + label + ".od")) {
+        const std::string view = "T" + listed;
+        if (!sysViews.count(view)) {
+            out.Add(FindingKind::MissingSysView, "SYS." + view, "the view SYS." + view + " is missing");
+            continue;
+        }
+        checkGrant("SELECT", view);
+    }
+    for (const auto& package : SysListNames("./Config/PLSQL/SysPackage." + label + ".od"))
+        checkGrant("EXECUTE", package);
+    return true;
+}
+
+bool VerifyTablespaces(COCISession* session, const VerifyRequest& request, CReport& out) {
+    if (request.defaultTablespace.empty() && request.temporaryTablespace.empty())
+        return true;
+    QueryRow user;
+    if (!RunDictionaryQuery(
+            session, "SELECT default_tablespace, temporary_tablespace FROM sys.dba_users WHERE username = 'TAMREL'",
+            [&](const QueryRow& row) {
+                user = row;
+                return false;
+            }))
+        return false;
+    if (user.size() < 2)
+        return true;
+    auto compare = [&](const std::string& listed, const std::string& actual, const char* kind) {
+        if (!listed.empty() && !installer::EqualsNoCase(listed, actual))
+            out.Add(FindingKind::Tablespace, listed,
+                    std::string("the owner's ") + kind + " tablespace is " + actual + ", the list says " +
+                        installer::ToUpper(listed));
+    };
+    compare(request.defaultTablespace, user[0], "default");
+    compare(request.temporaryTablespace, user[1], "temporary");
+    return true;
+}
+
+void AddDrift(const std::map<std::string, std::string>& objects, const std::string& label, CReport& out) {
+    NameSet known;
+    for (const auto& name : ExpectedCatalogObjects(label))
+        known.insert(name);
+    for (const auto& name : ExpectedCatalogIndexes(label))
+        known.insert(name);
+    known.insert(kVersionTable);
+    for (const auto& [name, type] : objects)
+        if (!known.count(name) && !IsServerMadeName(name))
+            out.Add(FindingKind::Drift, std::string(kOwner) + "." + name,
+                    type + " " + kOwner + "." + name + " is not part of the shipped catalog");
+}
+
+void Finish(VerifyReport& report) {
+    report.health = CatalogHealth::Current;
+    for (const auto& finding : report.findings)
+        report.health = std::max(report.health, HealthOf(finding.kind));
+    report.reason = report.findings.empty() ? std::string() : report.findings.front().text;
+}
+
+bool Unreachable(VerifyReport& report, const std::string& reason) {
+    report.findings.insert(report.findings.begin(), {FindingKind::Connection, report.service, reason});
+    Finish(report);
+    return false;
+}
+
+bool VerifyInstalled(COCISession* session, const VerifyRequest& request, const CatalogState& state,
+                     VerifyReport& report) {
+    CReport out(report);
+    if (!state.versionRead)
+        out.Add(FindingKind::VersionRow, std::string(kOwner) + "." + kVersionTable, "no version row");
+    else if (state.version != report.shippedVersion)
+        out.Add(FindingKind::VersionRow, std::string(kOwner) + "." + kVersionTable,
+                "version " + state.version + ", the program ships " + report.shippedVersion);
+    if (state.lastRunUnfinished)
+        out.Add(FindingKind::Unfinished, {},
+                "the last installation did not finish (tables newer than the version row)");
+    for (const auto& name : state.missing)
+        out.Add(FindingKind::MissingObject, std::string(kOwner) + "." + name,
+                std::string(kOwner) + "." + name + " is missing");
+    std::map<std::string, std::string> objects;
+    if (!ReadOwnerObjects(session, objects))
+        return false;
+    for (const auto& index : ExpectedCatalogIndexes(report.label))
+        if (!objects.count(index))
+            out.Add(FindingKind::MissingObject, std::string(kOwner) + "." + index,
+                    "the index " + std::string(kOwner) + "." + index + " is missing");
+    for (const auto& object : state.invalid)
+        AddInvalid(session, object, out);
+    if (!VerifySysObjects(session, report.label, out) || !VerifyTablespaces(session, request, out))
+        return false;
+    AddDrift(objects, report.label, out);
+    return true;
+}
+
+// Keeps the first message instead of showing it, and gives each question its default answer.
+class CKeptMessages : public IMessageService {
+public:
+    MsgAnswer Show(const Message& message) override {
+        if (m_strFirst.empty())
+            m_strFirst = message.text;
+        return message.defaultAnswer;
+    }
+    // The first message on one line.
+    std::string First() const {
+        std::string text = m_strFirst;
+        for (char& c : text)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        std::string out;
+        for (char c : text)
+            if (!(c == ' ' && !out.empty() && out.back() == ' '))
+                out += c;
+        return installer::Trim(out);
+    }
+
+private:
+    std::string m_strFirst;
+};
+
+} // namespace
+
+std::string ShippedCatalogVersion() {
+    return FormatText("%s.%s.%s", {"3.1", "5", "11"});
+}
+
+bool VerifyCatalog(COCISession* session, const VerifyRequest& request, VerifyReport& report) {
+    report.findings.clear();
+    report.shippedVersion = ShippedCatalogVersion();
+    report.release = std::to_string(session->m_nMajorVersion) + "." + std::to_string(session->m_nMinorVersion);
+    report.label = CCatalogInstaller::VersionLabel(session->m_nMajorVersion, session->m_nMinorVersion, "");
+    ContainerInfo container;
+    if (!DescribeContainer(session, container))
+        return Unreachable(report, "the container could not be read");
+    report.container = ContainerText(container);
+    CatalogState state;
+    if (!ReadCatalogState(session, report.label, state))
+        return Unreachable(report, "the dictionary could not be read");
+    report.catalogVersion = state.version;
+    CReport out(report);
+    if (!state.catalogFilesRead)
+        out.Add(FindingKind::CatalogFiles, {}, "no catalog files for release label " + report.label + " under Config/");
+    if (!state.ownerExists) {
+        out.Add(FindingKind::NotInstalled, kOwner,
+                container.kind == ContainerKind::Root
+                    ? "the root of a container database; the catalog belongs in a pluggable database"
+                    : "the catalog owner TAMREL does not exist");
+    } else if (!VerifyInstalled(session, request, state, report)) {
+        return Unreachable(report, "the dictionary could not be read");
+    }
+    // The owner's absence is the reason that matters most.
+    std::stable_partition(report.findings.begin(), report.findings.end(),
+                          [](const VerifyFinding& f) { return f.kind == FindingKind::NotInstalled; });
+    Finish(report);
+    return true;
+}
+
+std::string HealthWord(CatalogHealth health) {
+    switch (health) {
+    case CatalogHealth::Current:
+        return "current";
+    case CatalogHealth::Outdated:
+        return "outdated";
+    case CatalogHealth::InvalidObjects:
+        return "invalid objects";
+    case CatalogHealth::Incomplete:
+        return "incomplete";
+    case CatalogHealth::NotInstalled:
+        return "not installed";
+    case CatalogHealth::Unreachable:
+        break;
+    }
+    return "unreachable";
+}
+
+std::string VerifyStateText(const VerifyReport& report) {
+    std::string word = HealthWord(report.health);
+    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    if (report.health == CatalogHealth::Current && !report.catalogVersion.empty())
+        word += " " + report.catalogVersion;
+    return word;
+}
+
+std::string FindingKindWord(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::NotInstalled:
+        return "not installed";
+    case FindingKind::VersionRow:
+        return "version";
+    case FindingKind::Unfinished:
+        return "unfinished";
+    case FindingKind::MissingObject:
+        return "missing object";
+    case FindingKind::InvalidObject:
+        return "invalid object";
+    case FindingKind::MissingSysView:
+        return "missing SYS view";
+    case FindingKind::MissingGrant:
+        return "missing grant";
+    case FindingKind::Tablespace:
+        return "tablespace";
+    case FindingKind::Drift:
+        return "drift";
+    case FindingKind::CatalogFiles:
+        return "catalog files";
+    case FindingKind::Connection:
+        break;
+    }
+    return "connection";
+}
+
+bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const std::atomic<bool>* abort) {
+    report = {};
+    report.service = service;
+    report.shippedVersion = ShippedCatalogVersion();
+    CKeptMessages messages;
+    CScopedThreadMessageService scope(&messages);
+    if (abort && *abort)
+        return Unreachable(report, "not started: interrupted");
+    ConfigEntry entry{};
+    std::string error;
+    if (!ReadConfigEntry(service, entry, &error)) {
+        std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+        return Unreachable(report, error.empty() ? service + " is not in the list" : error);
+    }
+    DbaAccount account{ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword),
+                       ConfigFieldText(entry.szServiceName), entry.nAuthMode};
+    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    VerifyRequest request{ConfigFieldText(entry.szDefaultTablespace), ConfigFieldText(entry.szTemporaryTablespace)};
+    CCatalogInstaller engine;
+    ConnectFeedback feedback;
+    feedback.failureTextId = str::kCannotConnectToDbms;
+    // A container's root is verified (it says "not installed"), not refused.
+    feedback.refuseContainerRoot = false;
+    const bool connected = engine.ConnectDba(account, feedback);
+    WipeAccount(account);
+    if (!connected)
+        return Unreachable(report, messages.First().empty() ? "cannot connect" : messages.First());
+    const bool verified = VerifyCatalog(engine.DbaSession(), request, report);
+    if (!verified && !messages.First().empty()) {
+        report.findings.front().text += ": " + messages.First();
+        report.reason = report.findings.front().text;
+    }
+    engine.ReleaseDbaSession();
+    return verified;
+}
+
+} // namespace tamrel

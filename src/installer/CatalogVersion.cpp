@@ -2,6 +2,7 @@
 #include "db/COCISession.h"
 #include "db/COCIStmt.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/CatalogVerify.h"
 #include "installer/InstallerMessages.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -49,7 +50,7 @@ bool CCatalogInstaller::CreateCatalogVersion(COCISession* session) {
     }
     if (!db::IsOkOrInfo(stmt.execute("delete from tamrel.tamrel_catalog_version")))
         return FailWithError(stmt, str::kErrorUpdatingTable);
-    const std::string version = FormatText("%s.%s.%s", {"3.1", "5", "11"});
+    const std::string version = ShippedCatalogVersion();
     std::string insert =
         FormatText("insert into tamrel.tamrel_catalog_version (catalog_version) values('%s')", {version});
     if (!db::IsOkOrInfo(stmt.execute(insert)))

@@ -1,0 +1,33 @@
+#include "cli/VerifyOutput.h"
+
+namespace tamrel::cli {
+namespace {
+
+Json TextOrNull(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+} // namespace
+
+bool VerifyPassed(const VerifyReport& report) {
+    return report.health == CatalogHealth::Current && report.findings.empty();
+}
+
+Json VerifyReportJson(const VerifyReport& report) {
+    Json findings = Json::array();
+    for (const auto& finding : report.findings)
+        findings.push_back(
+            {{"kind", FindingKindWord(finding.kind)}, {"object", TextOrNull(finding.object)}, {"text", finding.text}});
+    return {{"service", report.service},
+            {"release", TextOrNull(report.release)},
+            {"label", TextOrNull(report.label)},
+            {"container", TextOrNull(report.container)},
+            {"catalogVersion", TextOrNull(report.catalogVersion)},
+            {"shippedVersion", report.shippedVersion},
+            {"state", HealthWord(report.health)},
+            {"current", VerifyPassed(report)},
+            {"reason", TextOrNull(report.reason)},
+            {"findings", std::move(findings)}};
+}
+
+} // namespace tamrel::cli
