@@ -57,9 +57,23 @@ bool HasTempFiles(int major, int minor) {
     return major > 8 || (major == 8 && minor >= 1);
 }
 
+// Findings are one line each: a message's paragraphs are joined.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Add(PreflightReport& report, FindingSeverity severity, const std::string& code, const std::string& text,
          const std::string& fixSql = {}) {
-    report.findings.push_back({severity, code, text, fixSql});
+    report.findings.push_back({severity, code, OneLine(text), fixSql});
 }
 
 void ReadAccount(COCISession* session, PreflightReport& report, AccountFacts& facts) {
@@ -124,6 +138,7 @@ void CheckTablespace(COCISession* session, const TablespaceChoice& choice, const
     facts.minor = report.minor;
     TablespaceSpace& space = facts.space;
     space.name = facts.choice.name;
+    space.temporary = choice.temporary;
     std::string error;
     const bool minExtlen = HasTempFiles(report.major, report.minor);
     std::string sql = std::string("SELECT status, contents, initial_extent") + (minExtlen ? ", min_extlen" : "") +

@@ -37,6 +37,7 @@ struct TablespaceSpace {
     std::string name;
     bool exists = false;
     bool isNew = false;          // to be created by the installation
+    bool temporary = false;      // checked as the temporary tablespace of TAMREL
     std::string status;          // ONLINE, OFFLINE, READ ONLY; empty when it does not exist
     std::string contents;        // PERMANENT, TEMPORARY, UNDO
     long long sizeBytes = -1;    // the data or temp files' size; -1 unknown
