@@ -5,9 +5,26 @@
 #include "cli/Interrupt.h"
 #include "cli/ListRunner.h"
 #include "cli/RunOutput.h"
+#include "installer/CatalogVerify.h"
 
 namespace tamrel::cli {
 namespace {
+
+// --if-needed: verifies the stored entry on a connection of its own first. Anything but
+// current (unreachable included) goes on to the installation, which reports its own errors.
+bool CatalogCurrent(DatabaseResult& result, CRunOutput& output) {
+    VerifyReport report;
+    VerifyStoredEntry(result.service, report);
+    if (report.health != CatalogHealth::Current) {
+        output.Log(result.service + " : catalog " + HealthWord(report.health) + " (" + report.reason + ").");
+        return false;
+    }
+    output.Log(result.service + " : catalog " + report.catalogVersion + " is current; unchanged.");
+    output.Log("");
+    result.succeeded = result.unchanged = true;
+    result.versionAfter = report.catalogVersion;
+    return true;
+}
 
 void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) {
     CRunTimer timer(result);
@@ -18,8 +35,16 @@ void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) 
     CScopedThreadMessageService scope(&messages);
     CCliInstaller engine(output);
     CAbortRegistration abortRegistration(engine.AbortFlag());
+    if (options.ifNeeded && CatalogCurrent(result, output)) {
+        const std::string version = result.versionAfter;
+        timer.Finish(engine, messages);
+        result.versionBefore = result.versionAfter = version;
+        return;
+    }
     result.succeeded = engine.RunStoredEntry(result.service);
     timer.Finish(engine, messages);
+    // Past the entry and the connection, the installation ran.
+    result.changed = result.succeeded || (result.step != "list entry" && result.step != "connect");
 }
 
 } // namespace

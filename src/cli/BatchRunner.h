@@ -14,6 +14,7 @@ struct BatchOptions {
     int jobs = 1;
     ScriptErrorPolicy policy = ScriptErrorPolicy::Ask;
     std::string logDir;
+    bool ifNeeded = false; // a catalog that verifies as current is left alone ("Unchanged")
 };
 
 // Results in the order of `services`. After Ctrl-C no further database starts and those

@@ -18,38 +18,48 @@
 namespace tamrel::cli {
 namespace {
 
-const char* const kHelp = "usage: tamrel-config batch [SERVICE...] [--jobs N] [options]\n\n"
-                          "Installs or upgrades the catalog in every database of the list file (or in the named\n"
-                          "ones), with the account, authentication mode and tablespaces stored for each. Results\n"
-                          "come in list order; a service listed twice runs once.\n\n"
-                          "  --jobs N                     run up to N databases at once (1-64, default 1)\n"
-                          "  --on-script-error ask|skip|stop\n"
-                          "                               a failing table script statement: ask (on a terminal;\n"
-                          "                               stop otherwise), skip the rest of that script, or stop\n"
-                          "  --log-dir DIR                one log file per database, DIR/SERVICE.log\n"
-                          "  --json                       the summary as JSON on stdout (log lines go to stderr)\n"
-                          "  --quiet                      only errors, questions and the summary\n\n"
-                          "With TAMREL_DRIVER unset and no Oracle client found, batch refuses to run (exit 3):\n"
-                          "the list names real databases. TAMREL_DRIVER=sandbox runs it on the sandbox.\n\n"
-                          "Ctrl-C, SIGTERM or SIGHUP stops the running installations at their next check point\n"
-                          "and starts no further database; those not done count as failed, the summary is\n"
-                          "printed and the exit code is 128 + the signal's number. A second one ends the\n"
-                          "program at once.\n\n"
-                          "examples:\n"
-                          "  tamrel-config batch --jobs 4 --log-dir /var/log/tamrel\n"
-                          "  tamrel-config batch ORA10G ORA19C --json\n\n"
-                          "exit codes: 0 every database succeeded, 1 at least one failed or the list file cannot\n"
-                          "            be read, 2 usage error,\n"
-                          "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
-                          "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
+const char* const kHelp =
+    "usage: tamrel-config batch [SERVICE...] [--jobs N] [options]\n\n"
+    "Installs or upgrades the catalog in every database of the list file (or in the named\n"
+    "ones), with the account, authentication mode and tablespaces stored for each. Results\n"
+    "come in list order; a service listed twice runs once. An upgrade drops and creates\n"
+    "again every catalog table except the option tables, so their rows are lost\n"
+    "(tamrel-config check shows which tables and how many rows).\n\n"
+    "  --jobs N                     run up to N databases at once (1-64, default 1)\n"
+    "  --if-needed                  leave a database whose catalog verifies as current\n"
+    "                               alone (\"Unchanged\", \"changed\": false in JSON);\n"
+    "                               what cron and automation should use\n"
+    "  --on-script-error ask|skip|stop\n"
+    "                               a failing table script statement: ask (on a terminal;\n"
+    "                               stop otherwise), skip the rest of that script, or stop\n"
+    "  --log-dir DIR                one log file per database, DIR/SERVICE.log\n"
+    "  --json                       the summary as JSON on stdout (log lines go to stderr)\n"
+    "  --quiet                      only errors, questions and the summary\n\n"
+    "With TAMREL_DRIVER unset and no Oracle client found, batch refuses to run (exit 3):\n"
+    "the list names real databases. TAMREL_DRIVER=sandbox runs it on the sandbox.\n\n"
+    "Ctrl-C, SIGTERM or SIGHUP stops the running installations at their next check point\n"
+    "and starts no further database; those not done count as failed, the summary is\n"
+    "printed and the exit code is 128 + the signal's number. A second one ends the\n"
+    "program at once.\n\n"
+    "examples:\n"
+    "  tamrel-config batch --jobs 4 --log-dir /var/log/tamrel\n"
+    "  tamrel-config batch ORA10G ORA19C --json\n\n"
+    "exit codes: 0 every database succeeded (or was unchanged), 1 at least one failed or the list file cannot\n"
+    "            be read, 2 usage error,\n"
+    "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
+    "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
 } // namespace
 
 int CmdBatch(const Args& args) {
     COptions options;
-    if (!options.Parse(
-            "batch", args,
-            {{"jobs", true}, {"on-script-error", true}, {"log-dir", true}, {"json", false}, {"quiet", false}}))
+    if (!options.Parse("batch", args,
+                       {{"jobs", true},
+                        {"on-script-error", true},
+                        {"log-dir", true},
+                        {"json", false},
+                        {"quiet", false},
+                        {"if-needed", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
@@ -59,6 +69,7 @@ int CmdBatch(const Args& args) {
     if (!ParseScriptErrorPolicy(options.Value("on-script-error", "ask"), batch.policy))
         return UsageError("batch", "--on-script-error takes ask, skip or stop");
     batch.logDir = options.Value("log-dir");
+    batch.ifNeeded = options.Has("if-needed");
     if (std::string error; options.Has("log-dir") && !CRunOutput::CheckLogDir(batch.logDir, error))
         return UsageError("batch", error);
     CConsole::Instance().SetJsonMode(options.Has("json"));

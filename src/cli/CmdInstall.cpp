@@ -11,6 +11,7 @@
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "config/ConfigList.h"
+#include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
@@ -27,9 +28,12 @@ const char* const kHelp =
     "usage: tamrel-config install --service S [--user U] [--mode default|sysdba]\n"
     "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
     "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
-    "         [--yes] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR] [--json] [--quiet]\n\n"
+    "         [--yes] [--if-needed] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR]\n"
+    "         [--json] [--quiet]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
-    "on success saves the database in the list file.\n\n"
+    "on success saves the database in the list file. An upgrade drops and creates again every\n"
+    "catalog table except the option tables, so their rows are lost (tamrel-config check\n"
+    "shows which tables and how many rows).\n\n"
     "  --service S                  net service name (see tamrel-config services); (LOCAL) for\n"
     "                               the local default database\n"
     "  --user U                     administrator account (default SYS)\n"
@@ -44,6 +48,9 @@ const char* const kHelp =
     "  --temporary-datafile PATH    and\n"
     "  --temporary-size SIZE        (new tablespaces are created before the catalog)\n"
     "  --yes                        upgrade an existing catalog without asking\n"
+    "  --if-needed                  leave a database whose catalog verifies as current (see\n"
+    "                               tamrel-config verify) alone: \"Unchanged\", exit 0, and\n"
+    "                               \"changed\": false in JSON; any other state installs\n"
     "  --password-file F            read the password from the first line of F\n"
     "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
     "                               stop otherwise), skip the rest of that script, or stop\n"
@@ -54,7 +61,8 @@ const char* const kHelp =
     "example:\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
     "      --default-tablespace USERS --temporary-tablespace TEMP\n\n"
-    "exit codes: 0 installed, 1 failed or upgrade declined, 2 usage error or refused input,\n"
+    "exit codes: 0 installed (or unchanged with --if-needed), 1 failed or upgrade declined, 2 usage error or refused "
+    "input,\n"
     "            3 the catalog folder Config/ is missing or incomplete,\n"
     "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
@@ -68,6 +76,7 @@ const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"temporary-datafile", true},
                                         {"temporary-size", true},
                                         {"yes", false},
+                                        {"if-needed", false},
                                         {"password-file", true},
                                         {"on-script-error", true},
                                         {"log-dir", true},
@@ -80,6 +89,7 @@ struct InstallRequest {
     TablespaceChoice temporaryChoice;
     ScriptErrorPolicy policy = ScriptErrorPolicy::Ask;
     bool yes = false;
+    bool ifNeeded = false;
 };
 
 // The forms that need no database: refused before anything is connected.
@@ -122,6 +132,7 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
     request.values.strDefaultTablespace = installer::ToUpper(request.defaultChoice.name);
     request.values.strTemporaryTablespace = installer::ToUpper(request.temporaryChoice.name);
     request.yes = options.Has("yes");
+    request.ifNeeded = options.Has("if-needed");
     // Values too long for the list file are refused before anything is installed.
     ConfigEntry entry{};
     if (!MakeConfigEntry(request.values, entry))
@@ -166,11 +177,45 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
     return planner.ValidateChoice(choice);
 }
 
-int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& output, std::string& reason) {
+// --if-needed: true when the catalog verifies as current on the requested tablespaces.
+bool CatalogCurrent(CCliInstaller& engine, const InstallRequest& request, CRunOutput& output) {
+    VerifyRequest wanted{request.values.strDefaultTablespace, request.values.strTemporaryTablespace};
+    VerifyReport report;
+    if (!VerifyCatalog(engine.DbaSession(), wanted, report))
+        return false;
+    if (report.health != CatalogHealth::Current) {
+        output.Log("Catalog " + HealthWord(report.health) + " (" + report.reason + "); installing.");
+        return false;
+    }
+    output.Log("Catalog " + report.catalogVersion + " is current; nothing to do.");
+    return true;
+}
+
+// The entry saved in the list file; false after saying why in `reason`.
+bool SaveEntry(const InstallRequest& request, CRunOutput& output, const char* what, std::string& reason) {
+    ConfigEntry entry{};
+    std::string saveError;
+    bool saved = MakeConfigEntry(request.values, entry) && SaveConfigEntry(entry, &saveError);
+    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    if (!saved) {
+        // The database has the catalog, but the list does not know it: not a success.
+        reason = std::string(what) + " but the list file could not be saved: " +
+                 (saveError.empty() ? std::string("the entry could not be stored") : saveError);
+        output.Note("error: " + reason);
+    }
+    return saved;
+}
+
+int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& output, DatabaseResult& result) {
+    std::string& reason = result.reason;
     const ConfigValues& v = request.values;
     if (!ConnectDba(engine, v.strUserName, v.strPassword, v.strServiceName, v.nAuthMode))
         return kExitFailed;
     engine.NoteVersionBefore();
+    if (request.ifNeeded && CatalogCurrent(engine, request, output)) {
+        result.unchanged = true;
+        return SaveEntry(request, output, "the catalog is current", reason) ? kExitSuccess : kExitFailed;
+    }
     if (!ConfirmUpgrade(engine, output, request.yes)) {
         reason = "the upgrade of the existing catalog was declined";
         return kExitFailed;
@@ -184,24 +229,14 @@ int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& outp
         engine.RequestAbort();
     engine.ResetSucceeded();
     engine.SetRunning(true);
+    result.changed = true;
     bool installed = engine.Install();
     engine.SetRunning(false);
     if (engine.RunSucceeded())
         output.Log(LoadStr(str::kFinishedSuccessfully));
     if (!installed)
         return kExitFailed;
-    ConfigEntry entry{};
-    std::string saveError;
-    bool saved = MakeConfigEntry(request.values, entry) && SaveConfigEntry(entry, &saveError);
-    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
-    if (!saved) {
-        // The database has the catalog, but the list does not know it: not a success.
-        reason = "the catalog was installed but the list file could not be saved: " +
-                 (saveError.empty() ? std::string("the entry could not be stored") : saveError);
-        output.Note("error: " + reason);
-        return kExitFailed;
-    }
-    return kExitSuccess;
+    return SaveEntry(request, output, "the catalog was installed", reason) ? kExitSuccess : kExitFailed;
 }
 
 // The installation with its result's details: timing, step, server error, versions.
@@ -209,9 +244,11 @@ int RunInstall(InstallRequest& request, CRunOutput& output, CCliMessageService& 
     CRunTimer timer(result);
     CCliInstaller engine(output);
     CAbortRegistration abortRegistration(engine.AbortFlag());
-    const int rc = InstallWith(engine, request, output, result.reason);
+    const int rc = InstallWith(engine, request, output, result);
     result.succeeded = rc == kExitSuccess;
     timer.Finish(engine, messages);
+    if (result.unchanged)
+        result.versionAfter = result.versionBefore;
     return rc;
 }
 

@@ -55,7 +55,7 @@ void PrintJsonObject(Json object) {
 }
 
 Json ResultJson(const DatabaseResult& result) {
-    Json out{{"service", result.service}, {"result", LoadStr(result.succeeded ? str::kSuccess : str::kFail)}};
+    Json out{{"service", result.service}, {"result", ResultText(result)}, {"changed", result.changed}};
     if (!result.reason.empty())
         out["reason"] = result.reason;
     if (!result.startedAt.empty()) {
@@ -73,6 +73,12 @@ Json ResultJson(const DatabaseResult& result) {
     if (const Json driver = DriverJson(); driver.is_object() && driver.contains("name"))
         out["driver"] = driver["name"];
     return out;
+}
+
+std::string ResultText(const DatabaseResult& result) {
+    if (result.unchanged)
+        return "Unchanged";
+    return LoadStr(result.succeeded ? str::kSuccess : str::kFail);
 }
 
 void NoteFailure(const std::string& message) {

@@ -23,6 +23,8 @@ void PrintJsonObject(Json object);
 
 // One database's result as the summaries show it: the one place its fields are made.
 Json ResultJson(const DatabaseResult& result);
+// "Success", "Fail" or "Unchanged" (--if-needed left a current catalog alone).
+std::string ResultText(const DatabaseResult& result);
 
 // Remembers why the run fails; the first note wins (later ones are consequences).
 void NoteFailure(const std::string& message);

@@ -40,8 +40,7 @@ int PrintSummary(const std::vector<DatabaseResult>& results, bool json) {
     CConsole::Instance().Out("");
     CConsole::Instance().Out("Summary:");
     for (const auto& r : results) {
-        std::string line = "  " + r.service + std::string(width - r.service.size() + 2, ' ') +
-                           LoadStr(r.succeeded ? str::kSuccess : str::kFail);
+        std::string line = "  " + r.service + std::string(width - r.service.size() + 2, ' ') + ResultText(r);
         if (!r.reason.empty())
             line += " (" + r.reason + ")";
         else if (!r.succeeded && !r.step.empty())

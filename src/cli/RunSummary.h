@@ -16,12 +16,14 @@ struct DatabaseResult {
     double seconds = 0;        // how long its run took
     std::string versionBefore; // the catalog version row found after connecting
     std::string versionAfter;  // the version row a complete run wrote
+    bool changed = false;      // an installation ran (it may have failed)
+    bool unchanged = false;    // --if-needed found the catalog current and left it alone
 };
 
 // The current time as ISO 8601 in UTC ("2026-12-16T03:00:07Z").
 std::string IsoTimeNow();
 
-// "Success"/"Fail" per database (the list window's result texts), then the exit code:
+// "Success"/"Fail" (or "Unchanged") per database (the list window's result texts), then the exit code:
 // 0 when every database succeeded, 1 otherwise. As JSON:
 // {"results":[ResultJson...],"exitCode":N,"driver":...}.
 int PrintSummary(const std::vector<DatabaseResult>& results, bool json);

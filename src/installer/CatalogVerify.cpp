@@ -211,7 +211,15 @@ void Finish(VerifyReport& report) {
     report.health = CatalogHealth::Current;
     for (const auto& finding : report.findings)
         report.health = std::max(report.health, HealthOf(finding.kind));
-    report.reason = report.findings.empty() ? std::string() : report.findings.front().text;
+    // The first reason is one that explains the state; drift only when nothing else is wrong.
+    report.reason.clear();
+    for (const auto& finding : report.findings)
+        if (HealthOf(finding.kind) == report.health) {
+            report.reason = finding.text;
+            break;
+        }
+    if (report.reason.empty() && !report.findings.empty())
+        report.reason = report.findings.front().text;
 }
 
 bool Unreachable(VerifyReport& report, const std::string& reason) {
@@ -304,9 +312,6 @@ bool VerifyCatalog(COCISession* session, const VerifyRequest& request, VerifyRep
     } else if (!VerifyInstalled(session, request, state, report)) {
         return Unreachable(report, "the dictionary could not be read");
     }
-    // The owner's absence is the reason that matters most.
-    std::stable_partition(report.findings.begin(), report.findings.end(),
-                          [](const VerifyFinding& f) { return f.kind == FindingKind::NotInstalled; });
     Finish(report);
     return true;
 }
