@@ -1,5 +1,6 @@
 // tamrel-config sandbox: administration of the built-in simulated databases.
 #include "cli/Commands.h"
+#include "common/JsonText.h"
 #include "db/sandbox/SandboxApi.h"
 
 #include <cstdio>
@@ -22,7 +23,8 @@ const char* const kUsage =
     "  fault add NAME --match TEXT (--error N | --with-info) [--times K]\n"
     "  fault list NAME\n"
     "  fault clear NAME\n"
-    "  kill-sessions NAME                              end every open session of a database\n\n"
+    "  kill-sessions NAME                              end every open session of a database\n"
+    "  journal NAME on|off|clear|show [--json]         record and show the statements sessions send\n\n"
     "The passwords default to change_on_install (SYS) and manager (SYSTEM); the variables\n"
     "TAMREL_SANDBOX_SYS_PASSWORD and TAMREL_SANDBOX_SYSTEM_PASSWORD set them without a\n"
     "command-line argument. COMMAND --help describes a command.\n";
@@ -249,6 +251,93 @@ int KillSessions(const Args& args) {
     return 0;
 }
 
+const char* const kJournalUsage =
+    "usage: tamrel-config sandbox journal NAME on|off|clear|show [--json]\n\n"
+    "The statement journal of database NAME. While it is on, every statement any session sends\n"
+    "to the database (from any program) is kept in the database's file; a session that was\n"
+    "already connected when it was switched from another program follows at its next logon.\n"
+    "  on, off   start or stop recording (off by default; a reset turns it off and empties it)\n"
+    "  clear     forget the recorded statements\n"
+    "  show      one line per statement, in the order sent:\n"
+    "            SEQ<TAB>SESSION<TAB>USER<TAB>KIND<TAB>ORA<TAB>SQL\n"
+    "            SESSION is the session's AUDSID, KIND is query (SELECT, WITH) or change,\n"
+    "            ORA the outcome (0, or the ORA number); passwords read IDENTIFIED BY ********;\n"
+    "            a statement's line breaks and tabs are written \\n and \\t (a backslash \\\\).\n"
+    "            With --json: an array of objects with seq, session, user, kind, ora and sql.\n"
+    "example:\n"
+    "  tamrel-config sandbox journal ORA10G on\n"
+    "  tamrel-config install --service ORA10G ... && tamrel-config sandbox journal ORA10G show\n"
+    "exit codes: 0 done, 1 the database cannot be used, 2 usage error\n";
+
+// One line per statement: a statement's own line breaks and tabs are written as \n and \t.
+std::string OneLine(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size());
+    for (char c : sql) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+int ShowJournal(const std::string& service, bool json) {
+    std::vector<sandbox::JournalEntry> entries;
+    std::string error;
+    if (!sandbox::ReadJournal(service, entries, &error)) {
+        std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    if (json) {
+        Json list = Json::array();
+        for (const auto& e : entries)
+            list.push_back({{"seq", e.seq},
+                            {"session", e.session},
+                            {"user", e.user},
+                            {"kind", e.kind},
+                            {"ora", e.ora},
+                            {"sql", e.sql}});
+        std::printf("%s\n", JsonText(list).c_str());
+        return 0;
+    }
+    for (const auto& e : entries)
+        std::printf("%lld\t%d\t%s\t%s\t%d\t%s\n", e.seq, e.session, e.user.c_str(), e.kind.c_str(), e.ora,
+                    OneLine(e.sql).c_str());
+    return 0;
+}
+
+int Journal(const Args& args) {
+    if (WantsHelp(args))
+        return Usage(kJournalUsage, false);
+    const bool json = args.size() == 4 && args[3] == "--json";
+    if (args.size() != 3 && !json)
+        return Usage(kJournalUsage, true);
+    const std::string& service = args[1];
+    const std::string& action = args[2];
+    if (action == "show")
+        return ShowJournal(service, json);
+    if (json)
+        return Usage(kJournalUsage, true);
+    std::string error;
+    bool ok = false;
+    if (action == "on" || action == "off")
+        ok = sandbox::SetJournal(service, action == "on", &error);
+    else if (action == "clear")
+        ok = sandbox::ClearJournal(service, &error);
+    else
+        return Usage(kJournalUsage, true);
+    if (!ok) {
+        std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int CmdSandbox(const Args& args) {
@@ -269,6 +358,8 @@ int CmdSandbox(const Args& args) {
         return Fault(args);
     if (sub == "kill-sessions")
         return KillSessions(args);
+    if (sub == "journal")
+        return Journal(args);
     std::fprintf(stderr, "tamrel-config sandbox: unknown command '%s'\n\n", sub.c_str());
     return Usage(kUsage, true);
 }

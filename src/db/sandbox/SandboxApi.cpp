@@ -317,6 +317,32 @@ bool KillSessions(const std::string& service, std::string* error) {
     return WithStore(service, error, [](CStore& s) { KillAllSessions(s); });
 }
 
+bool SetJournal(const std::string& service, bool on, std::string* error) {
+    if (!EnsureSandbox(error))
+        return false;
+    auto db = OpenDatabase(service, error);
+    if (!db)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(db->Mutex());
+    try {
+        WriteJournalSwitch(db->Store(), on);
+    } catch (const COraError& e) {
+        if (error)
+            *error = e.text;
+        return false;
+    }
+    db->SetJournaling(on);
+    return true;
+}
+
+bool ReadJournal(const std::string& service, std::vector<JournalEntry>& entries, std::string* error) {
+    return WithStore(service, error, [&](CStore& s) { entries = JournalEntries(s); });
+}
+
+bool ClearJournal(const std::string& service, std::string* error) {
+    return WithStore(service, error, [](CStore& s) { ClearJournalEntries(s); });
+}
+
 std::unique_ptr<tamrel::db::ISession> NewSandboxSession() {
     return std::make_unique<CSandboxSession>();
 }

@@ -6,6 +6,7 @@
 #include "db/sandbox/Faults.h"
 #include "db/sandbox/SandboxDatabase.h"
 #include "db/sandbox/SandboxSeeder.h"
+#include "db/sandbox/StatementJournal.h"
 
 #include <filesystem>
 #include <memory>
@@ -64,6 +65,12 @@ bool ClearFaultRules(const std::string& service, std::string* error);
 // Ends every session open on the database now, in this process or another one: each
 // answers its next call with ORA-00028, then ORA-01012.
 bool KillSessions(const std::string& service, std::string* error);
+
+// The statement journal of a database (off by default; a reset turns it off and empties
+// it). Sessions of other programs see a change of the switch at their next logon.
+bool SetJournal(const std::string& service, bool on, std::string* error);
+bool ReadJournal(const std::string& service, std::vector<JournalEntry>& entries, std::string* error);
+bool ClearJournal(const std::string& service, std::string* error);
 
 // A new, unconnected session of the sandbox server (the driver's sessions are these).
 std::unique_ptr<tamrel::db::ISession> NewSandboxSession();

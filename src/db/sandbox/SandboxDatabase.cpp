@@ -61,6 +61,7 @@ bool CSandboxDatabase::Load(std::string* error) {
     m_strService = Setting("service");
     m_nConId = std::atoi(Setting("con_id").c_str());
     m_strCdb = Setting("cdb");
+    m_bJournal = Setting("journal") == "1";
     if (!m_pRelease) {
         if (error)
             *error = "not a sandbox database: " + m_file.string();

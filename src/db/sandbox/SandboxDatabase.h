@@ -55,6 +55,12 @@ public:
     void ReleaseLocks(int sessionId);
     bool LockedByOthers(int sessionId, long long objectId) const;
 
+    // Whether statements go to the journal: read from the file when the database is opened
+    // and at each logon (another program may have switched it), so a statement costs one
+    // flag check.
+    bool Journaling() const { return m_bJournal; }
+    void SetJournaling(bool on) { m_bJournal = on; }
+
     // Drops everything and seeds the database again (the identity is kept).
     void Reseed(const std::string& sysPassword, const std::string& systemPassword);
 
@@ -73,6 +79,7 @@ private:
     std::map<int, ConnectedSession> m_sessions;
     std::map<long long, std::map<int, LockMode>> m_locks;
     int m_nNextSession = 1;
+    bool m_bJournal = false;
 };
 
 } // namespace tamrel::sandbox

@@ -7,6 +7,7 @@
 #include "db/sandbox/SandboxApi.h"
 #include "db/sandbox/SandboxStatement.h"
 #include "db/sandbox/SessionKills.h"
+#include "db/sandbox/StatementJournal.h"
 #include "db/sandbox/TableData.h"
 
 #include <chrono>
@@ -65,9 +66,10 @@ void CSessionCore::Detach() {
     connected = false;
 }
 
-int RunSql(CSessionCore& core, const std::string& sql, const std::map<std::string, std::string>& binds,
-           Relation* result, tamrel::db::DbError& error) {
-    SimulateRoundTrip();
+namespace {
+
+int RunUnjournaled(CSessionCore& core, const std::string& sql, const std::map<std::string, std::string>& binds,
+                   Relation* result, tamrel::db::DbError& error) {
     error = {};
     if (!core.connected) {
         error = {3114, "ORA-03114: not connected to ORACLE"};
@@ -113,6 +115,36 @@ int RunSql(CSessionCore& core, const std::string& sql, const std::map<std::strin
         error = ToDbError(e, db.Major());
         return tamrel::db::kStatusError;
     }
+}
+
+// The switch as the file has it now: a logon is where another program's change is seen.
+void RefreshJournalSwitch(CSandboxDatabase& db) {
+    try {
+        db.SetJournaling(ReadJournalSwitch(db.Store()));
+    } catch (const COraError&) {
+        db.SetJournaling(false);
+    }
+}
+
+} // namespace
+
+int RunSql(CSessionCore& core, const std::string& sql, const std::map<std::string, std::string>& binds,
+           Relation* result, tamrel::db::DbError& error) {
+    SimulateRoundTrip();
+    const int status = RunUnjournaled(core, sql, binds, result, error);
+    if (!core.connected || !core.db)
+        return status;
+    CSandboxDatabase& db = *core.db;
+    std::lock_guard<std::recursive_mutex> guard(db.Mutex());
+    if (!db.Journaling())
+        return status;
+    try {
+        AppendJournal(db.Store(), core.state.id, core.state.user, sql,
+                      status == tamrel::db::kStatusSuccess ? 0 : error.code);
+    } catch (const COraError&) {
+        // A journal that cannot be written must not change the statement's outcome.
+    }
+    return status;
 }
 
 CSandboxSession::CSandboxSession() : m_core(std::make_shared<CSessionCore>()) {}
@@ -187,6 +219,7 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
     m_core->killEpoch = KillEpoch(store);
     m_core->loginUser = params.user;
     m_core->connected = true;
+    RefreshJournalSwitch(db);
     return tamrel::db::kStatusSuccess;
 }
 
@@ -217,6 +250,7 @@ int CSandboxSession::ConnectInternal(const std::string& service) {
     m_core->killEpoch = KillEpoch(m_core->db->Store());
     m_core->loginUser = "SYS";
     m_core->connected = true;
+    RefreshJournalSwitch(*m_core->db);
     return tamrel::db::kStatusSuccess;
 }
 
