@@ -1,0 +1,310 @@
+// tamrel-config check against the sandbox: what it finds, its exit codes, JSON and fix script,
+// and that it changes nothing.
+#include "CliRunner.h"
+#include "OutputForms.h"
+
+#include "db/sandbox/SandboxApi.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace tamrel::test {
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+const Env kSys = {{"TAMREL_DBA_PASSWORD", "change_on_install"}};
+
+class CliCheckTest : public ::testing::Test {
+protected:
+    CliCheckTest() : m_home(true) {
+        std::string error;
+        EXPECT_TRUE(sandbox::EnsureSandbox(&error)) << error;
+    }
+    static void Sql(const std::string& service, const std::string& sql) {
+        CliResult r = RunCli({"sandbox", "sql", service, sql});
+        ASSERT_EQ(r.exitCode, 0) << sql << "\n" << r.All();
+    }
+    static CliResult Check(std::vector<std::string> args, const Env& env = kSys) {
+        args.insert(args.begin(), "check");
+        return RunCli(args, env);
+    }
+    static OrderedJson CheckJson(std::vector<std::string> args, int expectedExit, const Env& env = kSys) {
+        args.push_back("--json");
+        CliResult r = Check(args, env);
+        EXPECT_EQ(r.exitCode, expectedExit) << r.All();
+        OrderedJson json = ParseJsonOutput(r.out);
+        EXPECT_FALSE(json.is_discarded()) << r.All();
+        return json;
+    }
+    static std::vector<std::string> Codes(const OrderedJson& json, const std::string& severity) {
+        std::vector<std::string> codes;
+        for (const auto& f : json["findings"])
+            if (f["severity"] == severity)
+                codes.push_back(f["code"]);
+        return codes;
+    }
+    static std::string FindingText(const OrderedJson& json, const std::string& code) {
+        std::string text;
+        for (const auto& f : json["findings"])
+            if (f["code"] == code)
+                text += f["text"].get<std::string>() + "\n";
+        return text;
+    }
+    static std::string ReadText(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    CTempHome m_home;
+};
+
+const std::vector<std::string> kUsersTemp = {"--default-tablespace", "USERS", "--temporary-tablespace", "TEMP"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST_F(CliCheckTest, ReadyDatabaseAsSysExitsZeroWithTheServerAndTablespaces) {
+    CliResult r = Check(With({"--service", "ORA8I"}, kUsersTemp));
+    EXPECT_EQ(r.exitCode, 0) << r.All();
+    EXPECT_NE(r.out.find("Release    : 8.1 (catalog files for 8i)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Catalog    : not installed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("USERS (default): ONLINE, PERMANENT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Estimate   :"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nReady"), std::string::npos) << r.out;
+
+    OrderedJson json = CheckJson(With({"--service", "ORA8I"}, kUsersTemp), 0);
+    EXPECT_EQ(json["ready"], true);
+    EXPECT_EQ(json["user"], "SYS");
+    EXPECT_EQ(json["sysdba"], true);
+    EXPECT_EQ(json["label"], "8i");
+    EXPECT_TRUE(Codes(json, "problem").empty()) << json.dump();
+    ASSERT_EQ(json["tablespaces"].size(), 2u);
+    const auto& users = json["tablespaces"][0];
+    EXPECT_EQ(users["name"], "USERS");
+    EXPECT_GT(users["neededBytes"].get<long long>(), 0);
+    EXPECT_GT(users["freeBytes"].get<long long>(), users["neededBytes"].get<long long>());
+    EXPECT_LT(users["freeBytes"].get<long long>(), users["sizeBytes"].get<long long>());
+    EXPECT_EQ(json["tablespaces"][1]["temporary"], true);
+}
+
+TEST_F(CliCheckTest, DbaAccountOtherThanSysGetsTheStepsItCannotDo) {
+    const Env system = {{"TAMREL_DBA_PASSWORD", "manager"}};
+    // Before 9i only SYS may grant SYS's objects to PUBLIC: a DBA account cannot install.
+    OrderedJson old = CheckJson(With({"--service", "ORA8", "--user", "SYSTEM"}, kUsersTemp), 1, system);
+    EXPECT_EQ(Codes(old, "problem"), std::vector<std::string>{"privilege"});
+    EXPECT_NE(FindingText(old, "privilege").find("before Oracle9i only SYS"), std::string::npos);
+    EXPECT_EQ(Codes(old, "warning"), std::vector<std::string>{"monitoring-role"});
+    // From 9i the DBA role holds GRANT ANY OBJECT PRIVILEGE: only the role is left out.
+    OrderedJson modern = CheckJson(With({"--service", "ORA9I", "--user", "SYSTEM"}, kUsersTemp), 0, system);
+    EXPECT_TRUE(Codes(modern, "problem").empty()) << modern.dump();
+    EXPECT_EQ(Codes(modern, "warning"), std::vector<std::string>{"monitoring-role"});
+}
+
+TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript) {
+    Sql("ORA9I", "CREATE USER LIMITED IDENTIFIED BY limited");
+    Sql("ORA9I", "GRANT CREATE SESSION, SELECT ANY DICTIONARY, CREATE USER TO LIMITED");
+    std::filesystem::path fix = m_home.Path() / "fix.sql";
+    OrderedJson json =
+        CheckJson(With({"--service", "ORA9I", "--user", "LIMITED", "--fix-script", fix.string()}, kUsersTemp), 1,
+                  {{"TAMREL_DBA_PASSWORD", "limited"}});
+    std::string privileges = FindingText(json, "privilege");
+    for (const char* missing :
+         {"GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "CREATE ANY VIEW", "GRANT ANY OBJECT PRIVILEGE", "ALTER USER"})
+        EXPECT_NE(privileges.find(std::string("lacks ") + missing + ":"), std::string::npos) << missing;
+    // Held, or not needed (no new tablespace): not reported.
+    EXPECT_EQ(privileges.find("lacks CREATE USER"), std::string::npos) << privileges;
+    EXPECT_EQ(privileges.find("lacks CREATE TABLESPACE"), std::string::npos) << privileges;
+    EXPECT_EQ(json["fixScript"], fix.string());
+
+    std::string script = ReadText(fix);
+    EXPECT_NE(script.find("GRANT GRANT ANY OBJECT PRIVILEGE TO LIMITED;"), std::string::npos) << script;
+    EXPECT_NE(script.find("GRANT CREATE ANY VIEW TO LIMITED;"), std::string::npos) << script;
+    EXPECT_EQ(script.find("CREATE USER TO"), std::string::npos) << script;
+    // The script is what it says: running it as SYS makes the account able to install.
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("GRANT ", 0) == 0)
+            Sql("ORA9I", line.substr(0, line.size() - 1));
+    OrderedJson fixed = CheckJson(With({"--service", "ORA9I", "--user", "LIMITED"}, kUsersTemp), 0,
+                                  {{"TAMREL_DBA_PASSWORD", "limited"}});
+    EXPECT_TRUE(Codes(fixed, "problem").empty()) << fixed.dump();
+}
+
+TEST_F(CliCheckTest, TablespacesThatCannotTakeTheCatalog) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> setup;
+        std::vector<std::string> args;
+        const char* code;
+        const char* fix; // expected in the finding's fix, empty for none
+    };
+    const std::vector<Case> cases = {
+        {"missing",
+         {},
+         {"--default-tablespace", "NOSUCH", "--temporary-tablespace", "TEMP"},
+         "tablespace-missing",
+         "CREATE TABLESPACE NOSUCH DATAFILE '"},
+        {"offline",
+         {"ALTER TABLESPACE EXAMPLE OFFLINE"},
+         {"--default-tablespace", "EXAMPLE", "--temporary-tablespace", "TEMP"},
+         "tablespace-offline",
+         "ALTER TABLESPACE EXAMPLE ONLINE;"},
+        {"read only",
+         {"ALTER TABLESPACE EXAMPLE READ ONLY"},
+         {"--default-tablespace", "EXAMPLE", "--temporary-tablespace", "TEMP"},
+         "tablespace-offline",
+         "ALTER TABLESPACE EXAMPLE READ WRITE;"},
+        {"temporary as default",
+         {},
+         {"--default-tablespace", "TEMP", "--temporary-tablespace", "TEMP"},
+         "tablespace-kind",
+         ""},
+        {"permanent as temporary from 10g",
+         {},
+         {"--default-tablespace", "USERS", "--temporary-tablespace", "EXAMPLE"},
+         "tablespace-kind",
+         ""},
+        {"data file in use",
+         {},
+         {"--default-tablespace", "NEWTS", "--default-datafile", "C:\\ORACLE\\ORADATA\\ORA10G\\USERS01.DBF",
+          "--default-size", "50M", "--temporary-tablespace", "TEMP"},
+         "datafile-in-use",
+         ""},
+        {"too small",
+         {"CREATE TABLESPACE SMALL DATAFILE 'C:\\ORACLE\\ORADATA\\ORA10G\\SMALL01.DBF' SIZE 1M"},
+         {"--default-tablespace", "SMALL", "--temporary-tablespace", "TEMP"},
+         "space",
+         "ALTER TABLESPACE SMALL ADD DATAFILE '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunCli({"sandbox", "reset", "ORA10G"}).exitCode, 0);
+        for (const auto& sql : c.setup)
+            Sql("ORA10G", sql);
+        std::vector<std::string> args = {"--service", "ORA10G"};
+        OrderedJson json = CheckJson(With(args, c.args), 1);
+        std::vector<std::string> problems = Codes(json, "problem");
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.code), problems.end()) << json["findings"].dump();
+        std::string fix;
+        for (const auto& f : json["findings"])
+            if (f["code"] == c.code && f["fix"].is_string())
+                fix += f["fix"].get<std::string>();
+        if (*c.fix)
+            EXPECT_NE(fix.find(c.fix), std::string::npos) << fix;
+        else
+            EXPECT_EQ(fix, "");
+    }
+}
+
+TEST_F(CliCheckTest, InstalledCatalogListsTheRowsAnUpgradeDropsAndInvalidObjects) {
+    ASSERT_EQ(RunCli(With({"install", "--yes", "--service", "ORA9I"}, kUsersTemp), kSys).exitCode, 0);
+    // Rows of one session, committed (each `sandbox sql` is a session of its own).
+    auto session = sandbox::NewSandboxSession();
+    ASSERT_EQ(session->Connect({"ORA9I", "SYS", "change_on_install", db::kModeSysdba}), 0);
+    for (const char* sql :
+         {"INSERT INTO TAMREL.TAMREL_ALERT_LOG (raised_at, metric_code, severity) VALUES (SYSDATE, 'X', 'W')",
+          "INSERT INTO TAMREL.TAMREL_ALERT_LOG (raised_at, metric_code, severity) VALUES (SYSDATE, 'Y', 'W')",
+          "INSERT INTO TAMREL.TAMREL_OPTION (option_name, option_value) VALUES ('KEEP', 'ME')"})
+        ASSERT_EQ(session->Execute(sql), 0) << sql << " " << session->LastError().text;
+    ASSERT_EQ(session->Commit(), 0);
+    session->Disconnect();
+
+    OrderedJson json = CheckJson(With({"--service", "ORA9I"}, kUsersTemp), 0);
+    EXPECT_EQ(json["catalog"]["installed"], true);
+    EXPECT_EQ(json["catalog"]["version"], "3.1.5.11");
+    long long alertRows = -1;
+    bool optionListed = false;
+    for (const auto& t : json["upgradeDrops"]) {
+        if (t["table"] == "TAMREL_ALERT_LOG")
+            alertRows = t["rows"];
+        if (t["table"].get<std::string>().rfind("TAMREL_OPTION", 0) == 0)
+            optionListed = true;
+    }
+    EXPECT_EQ(alertRows, 2);
+    EXPECT_FALSE(optionListed) << "the option tables are kept by an upgrade";
+    EXPECT_NE(FindingText(json, "upgrade-drops-rows").find("TAMREL_ALERT_LOG (2)"), std::string::npos);
+    EXPECT_EQ(Codes(json, "warning"), (std::vector<std::string>{"upgrade-drops-rows"}));
+
+    // An invalid unit of the catalog itself: named with its first error, and a COMPILE to fix.
+    Sql("ORA9I", "CREATE OR REPLACE FORCE VIEW TAMREL.TAMREL_DATABASE_V AS SELECT * FROM TAMREL.NO_SUCH_TABLE");
+    OrderedJson invalid = CheckJson(With({"--service", "ORA9I"}, kUsersTemp), 0);
+    ASSERT_FALSE(invalid["catalog"]["invalid"].empty()) << invalid.dump();
+    EXPECT_NE(FindingText(invalid, "catalog-invalid").find("TAMREL_DATABASE_V (VIEW)"), std::string::npos)
+        << invalid["findings"].dump();
+    bool compile = false;
+    for (const auto& f : invalid["findings"])
+        if (f["code"] == "catalog-invalid")
+            compile =
+                f["fix"].get<std::string>().find("ALTER VIEW TAMREL.TAMREL_DATABASE_V COMPILE;") != std::string::npos;
+    EXPECT_TRUE(compile) << invalid["findings"].dump();
+}
+
+TEST_F(CliCheckTest, ContainerRootIsAProblemNamingItsPluggableDatabases) {
+    CliResult r = Check({"--service", "ORA23AI"});
+    EXPECT_EQ(r.exitCode, 1) << r.All();
+    EXPECT_NE(r.out.find("problem [container-root]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ORA23AI_PDB1, ORA23AI_PDB2"), std::string::npos) << r.out;
+    OrderedJson json = CheckJson({"--service", "ORA23AI"}, 1);
+    EXPECT_EQ(json["container"]["kind"], "root");
+    EXPECT_EQ(json["container"]["openPdbs"], (OrderedJson{"ORA23AI_PDB1", "ORA23AI_PDB2"}));
+    // Its pluggable database is a database of its own, ready for the catalog.
+    EXPECT_EQ(Check({"--service", "ORA23AI_PDB1", "--default-tablespace", "SYSAUX", "--temporary-tablespace", "TEMP"})
+                  .exitCode,
+              0);
+}
+
+TEST_F(CliCheckTest, ConnectionFailureAndUsageErrors) {
+    CliResult wrong = Check({"--service", "ORA10G"}, {{"TAMREL_DBA_PASSWORD", "wrong"}});
+    EXPECT_EQ(wrong.exitCode, 3) << wrong.All();
+    OrderedJson error = CheckJson({"--service", "ORA10G"}, 3, {{"TAMREL_DBA_PASSWORD", "wrong"}});
+    EXPECT_TRUE(error.contains("error")) << error.dump();
+
+    const std::vector<std::vector<std::string>> usage = {
+        {},
+        {"--service", "ORA10G", "--default-datafile", "/u01/x.dbf"},
+        {"--service", "ORA10G", "--default-tablespace", "NEWTS", "--default-datafile", "/u01/x.dbf"},
+        {"--service", "ORA10G", "--default-tablespace", "NEWTS", "--default-datafile", "relative.dbf", "--default-size",
+         "1M"},
+        {"--service", "ORA10G", "--jobs", "2"},
+        {"--all", "--service", "ORA10G"},
+        {"ORA10G", "--user", "SYSTEM"},
+    };
+    for (const auto& args : usage)
+        EXPECT_EQ(Check(args).exitCode, 2) << ::testing::PrintToString(args);
+}
+
+TEST_F(CliCheckTest, ListedDatabasesAreCheckedWithTheirStoredEntries) {
+    ASSERT_EQ(RunCli(With({"install", "--yes", "--service", "ORA9I"}, kUsersTemp), kSys).exitCode, 0);
+    ASSERT_EQ(RunCli(With({"install", "--yes", "--service", "ORA8I"}, kUsersTemp), kSys).exitCode, 0);
+    // The stored tablespace went offline since.
+    Sql("ORA8I", "ALTER TABLESPACE USERS OFFLINE");
+    CliResult r = RunCli({"check", "--all", "--jobs", "2", "--json"});
+    EXPECT_EQ(r.exitCode, 1) << r.All();
+    OrderedJson json = ParseJsonOutput(r.out);
+    ASSERT_EQ(json["databases"].size(), 2u) << r.out;
+    std::map<std::string, OrderedJson> byService;
+    for (const auto& db : json["databases"])
+        byService[db["service"]] = db;
+    EXPECT_EQ(byService["ORA9I"]["ready"], true);
+    EXPECT_EQ(byService["ORA8I"]["ready"], false);
+    EXPECT_EQ(Codes(byService["ORA8I"], "problem"), std::vector<std::string>{"tablespace-offline"});
+    // One named service only; an unlisted one is refused.
+    CliResult one = RunCli({"check", "ORA9I"});
+    EXPECT_EQ(one.exitCode, 0) << one.All();
+    EXPECT_NE(one.out.find("Database   : ORA9I"), std::string::npos);
+    EXPECT_EQ(one.out.find("ORA8I"), std::string::npos);
+    EXPECT_EQ(RunCli({"check", "ORA10G"}).exitCode, 3);
+}
+
+} // namespace
+} // namespace tamrel::test
