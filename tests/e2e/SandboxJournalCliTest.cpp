@@ -59,7 +59,7 @@ TEST_F(SandboxJournalCli, RecordsAnInstallationOfAnotherProgram) {
     }
     EXPECT_TRUE(createUser);
     EXPECT_EQ(users, (std::set<std::string>{"SYS", "TAMREL"}));
-    EXPECT_EQ(kinds, (std::set<std::string>{"query", "change"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"query", "session", "change"}));
     // The first statement looking for the catalog fails on a new database, and says so.
     bool sawMissingCatalog = false;
     for (const auto& e : entries)

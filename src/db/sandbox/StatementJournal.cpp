@@ -34,8 +34,8 @@ void WriteJournalSwitch(CStore& store, bool on) {
 void AppendJournal(CStore& store, int session, const std::string& user, const std::string& sql, int ora) {
     EnsureTable(store);
     store.Exec("INSERT INTO journal(session, username, kind, ora, sql) VALUES(?, ?, ?, ?, ?)",
-               {std::to_string(session), user, std::string(tamrel::db::IsQueryStatement(sql) ? "query" : "change"),
-                std::to_string(ora), tamrel::db::MaskPasswords(sql)});
+               {std::to_string(session), user, std::string(tamrel::db::StatementKindWord(sql)), std::to_string(ora),
+                tamrel::db::MaskPasswords(sql)});
 }
 
 std::vector<JournalEntry> JournalEntries(CStore& store) {

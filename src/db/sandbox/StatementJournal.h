@@ -13,7 +13,7 @@ struct JournalEntry {
     long long seq = 0;
     int session = 0; // the session's AUDSID
     std::string user;
-    std::string kind; // "query" or "change"
+    std::string kind; // "query", "session" (ALTER SESSION, ROLLBACK) or "change"
     int ora = 0;      // the outcome's ORA number, 0 for success
     std::string sql;  // passwords masked
 };

@@ -33,9 +33,11 @@ TEST_F(Journal, RecordsTwoSessionsInOrderWithKindsOutcomesAndMaskedPasswords) {
     ASSERT_EQ(Exec(*sys, "ALTER USER jt IDENTIFIED BY other_pw"), 0);
     EXPECT_EQ(Exec(*system, "DROP TABLE system.no_such_table"), -1);
     ASSERT_EQ(Query(*sys, "SELECT count(*) FROM dba_roles").status, 0);
+    ASSERT_EQ(Exec(*sys, "alter  session set NLS_SORT='BINARY'"), 0);
+    ASSERT_EQ(Exec(*sys, "ROLLBACK"), 0);
 
     const std::vector<JournalEntry> got = Entries();
-    ASSERT_EQ(got.size(), 5u);
+    ASSERT_EQ(got.size(), 7u);
     struct Want {
         std::string user, kind;
         int ora;
@@ -47,6 +49,8 @@ TEST_F(Journal, RecordsTwoSessionsInOrderWithKindsOutcomesAndMaskedPasswords) {
         {"SYS", "change", 0, "ALTER USER jt IDENTIFIED BY ********"},
         {"SYSTEM", "change", 942, "DROP TABLE system.no_such_table"},
         {"SYS", "query", 0, "SELECT count(*) FROM dba_roles"},
+        {"SYS", "session", 0, "alter  session set NLS_SORT='BINARY'"},
+        {"SYS", "session", 0, "ROLLBACK"},
     };
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);
