@@ -159,12 +159,14 @@ bool PlanTablespaces(COCISession* session, int major, UninstallPlan& plan) {
                 {"DROP TABLESPACE " + name + " INCLUDING CONTENTS AND DATAFILES", "tablespace " + name});
             continue;
         }
-        // The data files of an older server stay behind: name them for the administrator.
+        // The data files of an older server stay behind: name them for the administrator
+        // (temporary files came with 8i).
         if (!QueryColumn(session, "SELECT file_name FROM sys.dba_data_files WHERE tablespace_name = :ts",
                          plan.datafilesLeft, ":ts", name))
             return false;
-        if (major >= 8 && !QueryColumn(session, "SELECT file_name FROM sys.dba_temp_files WHERE tablespace_name = :ts",
-                                       plan.datafilesLeft, ":ts", name))
+        if (plan.label == "8i" &&
+            !QueryColumn(session, "SELECT file_name FROM sys.dba_temp_files WHERE tablespace_name = :ts",
+                         plan.datafilesLeft, ":ts", name))
             return false;
         plan.statements.push_back({"DROP TABLESPACE " + name + " INCLUDING CONTENTS", "tablespace " + name});
     }
