@@ -33,6 +33,22 @@ inline constexpr int kConnecting = 21507;
 inline constexpr int kSuccess = 21527;
 inline constexpr int kFail = 21528;
 inline constexpr int kProcessing = 21541;
+
+// The list window's Verify command and the wizard's checks before installing.
+inline constexpr int kVerify = 21589;
+inline constexpr int kVerifying = 21590;
+inline constexpr int kStateCurrent = 21591;
+inline constexpr int kStateOutdated = 21592;
+inline constexpr int kStateIncomplete = 21593;
+inline constexpr int kStateInvalidObjects = 21594;
+inline constexpr int kStateNotInstalled = 21595;
+inline constexpr int kStateUnreachable = 21596;
+inline constexpr int kBeforeInstalling = 21597;
+inline constexpr int kNoProblemsFound = 21598;
+inline constexpr int kFindingProblem = 21599;
+inline constexpr int kFindingWarning = 21600;
+inline constexpr int kFindingNote = 21601;
+inline constexpr int kFreeSpace = 21602;
 inline constexpr int kCreatingTablespace = 21545;
 inline constexpr int kAbortedByUser = 21550;
 inline constexpr int kCreatingUser = 21553;

@@ -106,6 +106,20 @@ constexpr StringEntry kStrings[] = {
     {21586, "Container"},
     {21587, "non-CDB"},
     {21588, "CDB root (CDB$ROOT)"},
+    {21589, "Verify"},
+    {21590, "Verifying ..."},
+    {21591, "Current %s"},
+    {21592, "Outdated"},
+    {21593, "Incomplete"},
+    {21594, "Invalid objects"},
+    {21595, "Not installed"},
+    {21596, "Unreachable"},
+    {21597, "Before installing:"},
+    {21598, "No problems found."},
+    {21599, "Problem: %s"},
+    {21600, "Warning: %s"},
+    {21601, "Note: %s"},
+    {21602, "%s free"},
 };
 
 constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

@@ -368,6 +368,62 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <translation>비CDB</translation>
     </message>
     <message>
+        <source>Verify</source>
+        <translation>검증</translation>
+    </message>
+    <message>
+        <source>Verifying ...</source>
+        <translation>검증 중 ...</translation>
+    </message>
+    <message>
+        <source>Current %s</source>
+        <translation>최신 %s</translation>
+    </message>
+    <message>
+        <source>Outdated</source>
+        <translation>이전 버전</translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>불완전</translation>
+    </message>
+    <message>
+        <source>Invalid objects</source>
+        <translation>잘못된 객체</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>설치되지 않음</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>연결할 수 없음</translation>
+    </message>
+    <message>
+        <source>Before installing:</source>
+        <translation>설치 전 점검:</translation>
+    </message>
+    <message>
+        <source>No problems found.</source>
+        <translation>문제가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Problem: %s</source>
+        <translation>문제: %s</translation>
+    </message>
+    <message>
+        <source>Warning: %s</source>
+        <translation>경고: %s</translation>
+    </message>
+    <message>
+        <source>Note: %s</source>
+        <translation>참고: %s</translation>
+    </message>
+    <message>
+        <source>%s free</source>
+        <translation>%s 남음</translation>
+    </message>
+    <message>
         <source>CDB root (CDB$ROOT)</source>
         <translation>CDB 루트(CDB$ROOT)</translation>
     </message>
@@ -393,6 +449,14 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
     <message>
         <source>Remove</source>
         <translation>제거</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>검증</translation>
+    </message>
+    <message>
+        <source>Compares each checked database&apos;s catalog with the one this program ships</source>
+        <translation>선택한 각 데이터베이스의 카탈로그를 이 프로그램이 제공하는 카탈로그와 비교합니다</translation>
     </message>
     <message>
         <source>Batch Configuration</source>
@@ -424,6 +488,14 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
     <message>
         <source>A batch configuration is running. Entries cannot be removed until it has stopped.</source>
         <translation>일괄 구성이 실행 중입니다. 실행이 멈출 때까지 항목을 제거할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>A verification is running. Press Cancel and wait until it has stopped before closing the window.</source>
+        <translation>검증이 실행 중입니다. 창을 닫기 전에 취소를 누르고 실행이 멈출 때까지 기다리십시오.</translation>
+    </message>
+    <message>
+        <source>A verification is running. Entries cannot be removed until it has stopped.</source>
+        <translation>검증이 실행 중입니다. 실행이 멈출 때까지 항목을 제거할 수 없습니다.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "ui/main/CConfigAdminDlg.h"
 #include "ui/support/CLogBox.h"
 #include "ui/wizard/CInstallDlg.h"
+#include "ui/wizard/FreeSpaceDelegate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -148,6 +150,14 @@ class InstallDlgTest : public QObject {
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return entries;
+    }
+    // The free space the tablespace list shows beside `name` ("5.1 MB free"), or "".
+    QString FreeSpaceOf(const QString& name) {
+        QListWidget* list = Ctl<QListWidget>(12046);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name)
+                return list->item(i)->data(tamrel::ui::kFreeSpaceRole).toString();
+        return {};
     }
     QStringList LogLines() { return Dlg().m_pageInstall.m_editLog->Lines(); }
     // Start, then wait until the worker has ended.
@@ -322,12 +332,49 @@ private slots:
         const QString host = QString::fromStdString(QueryValue("ORA9I", "SELECT HOST_NAME FROM V$INSTANCE"));
         QVERIFY(!host.isEmpty());
         QVERIFY2(text.contains("\n\nHost Name : " + host + "\n\nDB Name : ora9i"), qPrintable(text));
-        QVERIFY(text.endsWith("DB Name : ora9i"));
+        // The preflight follows the server's details; SYS on a fresh database lacks nothing.
+        QVERIFY2(text.contains("DB Name : ora9i\n\n" + Str(21597) + "\n"), qPrintable(text));
+        QVERIFY2(text.endsWith(Str(21598)), qPrintable(text));
 
         info->setPlainText("stale");
         Next();
         Back();
         QCOMPARE(info->toPlainText(), text);
+    }
+
+    // Before choosing tablespaces the administrator sees what an upgrade would cost and what
+    // the account cannot do.
+    void preflightOnTheInformationPage() {
+        QVERIFY(InstallCatalog("ORA10G"));
+        QVERIFY(Execute("ORA10G", "INSERT INTO tamrel.tamrel_threshold (metric_code, metric_name, comparison) "
+                                  "VALUES ('GUI_TEST', 'gui test', 'GT')"));
+        m_messages->QueueAnswer(MsgAnswer::Yes); // the upgrade question
+        ConnectTo("ORA10G");
+        const QString text = Ctl<QPlainTextEdit>(21316)->toPlainText();
+        const int section = text.indexOf("\n\n" + Str(21597) + "\n");
+        QVERIFY2(section > text.indexOf("DB Name : ora10g"), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(tamrel::FormatStr(21601, {"installed catalog: 3.1.5.11"}))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Warning: an upgrade drops and creates again \\d+ catalog tables "
+                                                  "[^\n]*rows are lost, in [^\n]*TAMREL_THRESHOLD \\(\\d+\\)")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(Str(21598)), qPrintable(text));
+    }
+
+    void preflightNamesWhatAnAccountCannotDo() {
+        QVERIFY(Execute("ORA19C", "CREATE USER weakdba IDENTIFIED BY weak_pw"));
+        QVERIFY(Execute("ORA19C", "GRANT CREATE SESSION, CREATE USER TO weakdba"));
+        Open();
+        Next();
+        Ctl<QComboBox>(21313)->setCurrentIndex(0);
+        Ctl<QComboBox>(1780)->setEditText("ORA19C");
+        Ctl<QLineEdit>(1630)->setText("weakdba");
+        TypeInto(Ctl<QLineEdit>(1634), "weak_pw");
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
+        const QString text = Ctl<QPlainTextEdit>(21316)->toPlainText();
+        QVERIFY2(text.contains("\n  Problem: "), qPrintable(text));
+        QVERIFY2(!text.endsWith(Str(21598)), qPrintable(text));
     }
 
     void upgradeQuestion_data() {
@@ -397,6 +444,7 @@ private slots:
         for (const QString& name : notOnDefaultPage)
             QVERIFY2(!ListEntries().contains(name), qPrintable(name));
         QVERIFY(ListEntries().contains("USERS"));
+        QVERIFY2(FreeSpaceOf("USERS").endsWith(" free"), qPrintable(FreeSpaceOf("USERS")));
         QLineEdit* datafile = Ctl<QLineEdit>(21323);
         if (defaultExisting) {
             QVERIFY(!datafile->isEnabled());

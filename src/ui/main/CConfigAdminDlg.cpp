@@ -40,6 +40,7 @@ CConfigAdminDlg::CConfigAdminDlg(QWidget* parent)
     m_pReconfigureButton = m_pForm->ctl_21308;
     m_pRemoveButton = m_pForm->ctl_21306;
     m_pBatchButton = m_pForm->ctl_21328;
+    m_pVerifyButton = m_pForm->ctl_21340;
     m_pCancelButton = m_pForm->ctl_21307;
     m_pCloseButton = m_pForm->ctl_21309;
     m_pPhaseDisplay = std::make_unique<tamrel::ui::CQtPhaseDisplay>(m_pPhaseLine);
@@ -68,6 +69,10 @@ CConfigAdminDlg::~CConfigAdminDlg() {
     }
     if (m_batchThread.joinable())
         m_batchThread.join();
+    // A verification only reads; it posts its results and never waits for this thread.
+    m_bVerifyAbort = true;
+    if (m_verifyThread.joinable())
+        m_verifyThread.join();
 }
 
 void CConfigAdminDlg::ConnectCommands() {
@@ -76,6 +81,10 @@ void CConfigAdminDlg::ConnectCommands() {
     connect(m_pRemoveButton, &QPushButton::clicked, this, [this] { OnRemoveEntry(); });
     connect(m_pBatchButton, &QPushButton::clicked, this, [this] { OnBatchConfiguration(); });
     connect(m_pCancelButton, &QPushButton::clicked, this, [this] { OnCancelBatch(); });
+    connect(m_pVerifyButton, &QPushButton::clicked, this, [this] { OnVerifyChecked(); });
+    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { OnListContextMenu(position); });
     connect(m_pCloseButton, &QPushButton::clicked, this, [this] { OnCloseButton(); });
     connect(m_pList, &CColorListCtrl::listClicked, this, [this] { OnListClick(); });
     connect(m_pList, &QTableWidget::cellDoubleClicked, this, [this] { OnReconfigureEntry(); });
@@ -183,7 +192,7 @@ void CConfigAdminDlg::OnNewEntry() {
 }
 
 void CConfigAdminDlg::OnReconfigureEntry() {
-    if (m_bRunning || m_bBatchActive)
+    if (m_bRunning || m_bBatchActive || m_bVerifyActive)
         return; // a run addresses the rows by position
     const QModelIndexList selected = m_pList->selectionModel()->selectedRows();
     if (selected.isEmpty())
@@ -214,6 +223,8 @@ void CConfigAdminDlg::OnRemoveEntry() {
     if (rows.empty())
         return;
     if (RefuseDuringRun(tr("A batch configuration is running. Entries cannot be removed until it has stopped.")))
+        return;
+    if (RefuseDuringVerify(tr("A verification is running. Entries cannot be removed until it has stopped.")))
         return;
     std::sort(rows.begin(), rows.end());
     std::string names;
@@ -276,6 +287,9 @@ void CConfigAdminDlg::reject() {
     // Closing from the title bar: the window must not go away under a running worker.
     if (RefuseDuringRun(tr("A batch configuration is running. Press Cancel and wait until it has stopped before "
                            "closing the window.")))
+        return;
+    if (RefuseDuringVerify(
+            tr("A verification is running. Press Cancel and wait until it has stopped before closing the window.")))
         return;
     QDialog::reject();
 }

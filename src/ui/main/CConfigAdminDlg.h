@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class CColorListCtrl;
 class QLabel;
@@ -60,6 +62,13 @@ public:
     // From the start of a batch run until its worker has made its last call into the window.
     bool IsBatchActive() const { return m_bBatchActive; }
 
+    // Verify: each database's catalog against the shipped one, on a worker, the state in
+    // the result column and the findings in the log. The button takes the checked rows,
+    // the list's context menu the selected ones.
+    void OnVerifyChecked();
+    void OnVerifySelected();
+    bool IsVerifyActive() const { return m_bVerifyActive; }
+
     CColorListCtrl* List() const { return m_pList; }
     tamrel::ui::CLogBox* LogBox() const { return m_pLogBox; }
 
@@ -84,6 +93,10 @@ private:
     void FitWidthToColumns();
     void EnableEntryButtons(bool enable);
     bool RefuseDuringRun(const QString& text);
+    bool RefuseDuringVerify(const QString& text);
+    void OnListContextMenu(const QPoint& position);
+    void StartVerify(const std::vector<int>& rows);
+    void VerifyThread(std::vector<std::pair<int, std::string>> targets);
 
     // The batch worker's reach into the window: each a blocking call run by the UI thread.
     void SetRunButtons(bool running);
@@ -106,6 +119,7 @@ private:
     QPushButton* m_pReconfigureButton = nullptr;
     QPushButton* m_pRemoveButton = nullptr;
     QPushButton* m_pBatchButton = nullptr;
+    QPushButton* m_pVerifyButton = nullptr;
     QPushButton* m_pCancelButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
     std::unique_ptr<tamrel::ui::CQtPhaseDisplay> m_pPhaseDisplay;
@@ -114,5 +128,8 @@ private:
     tamrel::ConfigEntry m_currentEntry;
     std::thread m_batchThread;
     std::atomic<bool> m_bBatchActive{false};
+    std::thread m_verifyThread;
+    std::atomic<bool> m_bVerifyActive{false};
+    std::atomic<bool> m_bVerifyAbort{false};
     bool m_bFittedToColumns = false;
 };

@@ -36,6 +36,7 @@ void CConfigAdminDlg::OnBatchConfiguration() {
 
 void CConfigAdminDlg::OnCancelBatch() {
     m_bAbort = true;
+    m_bVerifyAbort = true; // Cancel also stops a verification
 }
 
 bool CConfigAdminDlg::StartBatchThread() {
@@ -119,6 +120,7 @@ void CConfigAdminDlg::ApplyRunButtons(bool running) {
     m_pRemoveButton->setEnabled(!running);
     m_pReconfigureButton->setEnabled(false);
     m_pBatchButton->setEnabled(!running);
+    m_pVerifyButton->setEnabled(!running);
     m_pCancelButton->setEnabled(running);
 }
 

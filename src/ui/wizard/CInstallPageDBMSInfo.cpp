@@ -2,6 +2,9 @@
 
 #include "db/COCISession.h"
 #include "installer/ConnectionCheck.h"
+#include "installer/Preflight.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
 #include "ui/support/ResponsiveCall.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui_dialog21107.h"
@@ -20,6 +23,34 @@ CInstallPageDBMSInfo::CInstallPageDBMSInfo(QWidget* parent)
 
 CInstallPageDBMSInfo::~CInstallPageDBMSInfo() = default;
 
+namespace {
+
+// What the administrator should know before choosing tablespaces: the preflight's findings
+// without tablespaces (those are chosen on the next pages), problems first.
+std::string PreflightText(COCISession* session) {
+    tamrel::PreflightReport report;
+    if (!tamrel::RunPreflight(session, tamrel::PreflightRequest{}, report))
+        return {};
+    std::string text = tamrel::LoadStr(tamrel::str::kBeforeInstalling);
+    bool any = false;
+    for (auto severity :
+         {tamrel::FindingSeverity::Problem, tamrel::FindingSeverity::Warning, tamrel::FindingSeverity::Info}) {
+        const int id = severity == tamrel::FindingSeverity::Problem   ? tamrel::str::kFindingProblem
+                       : severity == tamrel::FindingSeverity::Warning ? tamrel::str::kFindingWarning
+                                                                      : tamrel::str::kFindingNote;
+        for (const tamrel::PreflightFinding& finding : report.findings)
+            if (finding.severity == severity) {
+                text += "\n  " + tamrel::FormatStr(id, {finding.text});
+                any = any || severity != tamrel::FindingSeverity::Info;
+            }
+    }
+    if (!any)
+        text += "\n  " + tamrel::LoadStr(tamrel::str::kNoProblemsFound);
+    return text;
+}
+
+} // namespace
+
 std::string CInstallPageDBMSInfo::GetHostName() {
     return tamrel::QueryHostName(InstallSheet(this)->DbaSession());
 }
@@ -35,7 +66,11 @@ bool CInstallPageDBMSInfo::OnSetActive() {
     if (session) {
         std::string text;
         Sheet()->SetBusy(true);
-        tamrel::ui::RunResponsively([&] { text = tamrel::DbmsInfoText(session); });
+        tamrel::ui::RunResponsively([&] {
+            text = tamrel::DbmsInfoText(session);
+            if (std::string checks = PreflightText(session); !checks.empty())
+                text += "\n\n" + checks;
+        });
         Sheet()->SetBusy(false);
         m_editInfo->setPlainText(QString::fromStdString(text));
     }

@@ -2,16 +2,19 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigEntry.h"
+#include "installer/Preflight.h"
 #include "installer/TablespacePlanner.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/support/ResponsiveCall.h"
 #include "ui/wizard/CInstallDlg.h"
+#include "ui/wizard/FreeSpaceDelegate.h"
 #include "ui/wizard/WaitCursor.h"
 #include "ui_dialog21106.h"
 
 #include <QListWidget>
 
+#include <map>
 #include <type_traits>
 
 using tamrel::LoadStr;
@@ -34,6 +37,7 @@ CInstallPageTablespace::CInstallPageTablespace(QWidget* parent)
     : CWizardPage(parent), m_ui(std::make_unique<Ui::Dialog21106>()) {
     m_ui->setupUi(this);
     m_listTablespaces = m_ui->ctl_12046;
+    m_listTablespaces->setItemDelegate(new tamrel::ui::CFreeSpaceDelegate(m_listTablespaces));
     m_ui->ctl_21302->setText(m_strSize);
     connect(m_ui->ctl_21305, &QPushButton::clicked, this, &CInstallPageTablespace::OnRefresh);
     connect(m_ui->ctl_21323, &QLineEdit::textChanged, this, &CInstallPageTablespace::OnNewTablespaceFieldChange);
@@ -72,15 +76,27 @@ bool CInstallPageTablespace::OnInitDialog() {
 // The list and the excluded names follow the planner's rules; a page holds no planner
 // between calls, since going back may replace the DBA session.
 bool CInstallPageTablespace::FillTablespaceList(bool temporary) {
-    tamrel::CTablespacePlanner planner(InstallSheet(this)->DbaSession());
+    COCISession* session = InstallSheet(this)->DbaSession();
+    tamrel::CTablespacePlanner planner(session);
     Sheet()->SetBusy(true);
     bool complete = false;
-    tamrel::ui::RunResponsively([&] { complete = planner.FillTablespaceList(temporary); });
+    std::map<std::string, long long> freeBytes; // of the listed tablespaces whose space could be read
+    tamrel::ui::RunResponsively([&] {
+        complete = planner.FillTablespaceList(temporary);
+        for (const std::string& name : planner.Listed())
+            if (long long bytes = 0; tamrel::TablespaceFreeSpace(session, name, bytes, nullptr))
+                freeBytes[name] = bytes;
+    });
     Sheet()->SetBusy(false);
     const QSignalBlocker blocker(m_listTablespaces);
     m_listTablespaces->clear();
-    for (const std::string& name : planner.Listed())
-        m_listTablespaces->addItem(QString::fromStdString(name));
+    for (const std::string& name : planner.Listed()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), m_listTablespaces);
+        if (auto found = freeBytes.find(name); found != freeBytes.end())
+            item->setData(tamrel::ui::kFreeSpaceRole,
+                          QString::fromStdString(
+                              tamrel::FormatStr(tamrel::str::kFreeSpace, {tamrel::FormatBytes(found->second)})));
+    }
     m_mapExcluded.clear();
     for (const std::string& name : planner.Excluded())
         m_mapExcluded.insert(QString::fromStdString(name));

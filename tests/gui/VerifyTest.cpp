@@ -1,0 +1,165 @@
+// The list window's Verify command: each database's state in the result column, filled by
+// a worker while the window stays live, the findings in the log, the rows it applies to
+// (checked for the button, selected for the context menu), Cancel, and the refusals while
+// it runs.
+#include "support/GuiTestUtil.h"
+#include "support/HoldingRecorder.h"
+#include "support/ListFixture.h"
+#include "support/ScriptedConfigAdminDlg.h"
+
+#include "db/sandbox/SandboxApi.h"
+#include "installer/CatalogVerify.h"
+#include "res/StringTable.h"
+#include "ui/main/CColorListCtrl.h"
+#include "ui/support/CLogBox.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace tamrel;
+using namespace tamrel::test;
+
+namespace {
+
+const int kVerifyButton = 21340;
+
+QString Result(CColorListCtrl* list, int row) {
+    return list->item(row, CConfigAdminDlg::ColResult)->text();
+}
+
+QStringList LogLines(CConfigAdminDlg* dlg) {
+    return dlg->LogBox()->Lines();
+}
+
+bool AnyLineContains(const QStringList& lines, const QString& fragment) {
+    for (const QString& line : lines)
+        if (line.contains(fragment))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class VerifyTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CHoldingRecorder> m_pMessages;
+    std::unique_ptr<CScriptedConfigAdminDlg> m_pDlg;
+
+    void Open(const std::vector<EntrySpec>& entries) {
+        for (const EntrySpec& entry : entries)
+            QVERIFY(SaveEntry(entry));
+        m_pDlg = std::make_unique<CScriptedConfigAdminDlg>();
+        m_pDlg->resize(760, 560);
+        QVERIFY(m_pDlg->OpenWindow());
+    }
+
+    // The window's own batch run installs the catalog on the checked rows.
+    void InstallByBatch() {
+        m_pMessages->QueueAnswer(MsgAnswer::Yes);
+        m_pDlg->Button(21328)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsBatchActive(), 120000);
+    }
+
+    void VerifyChecked() {
+        m_pDlg->Button(kVerifyButton)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive(), 60000);
+    }
+
+private slots:
+    void init() { m_pMessages = std::make_unique<CHoldingRecorder>(); }
+    void cleanup() {
+        qputenv("TAMREL_SANDBOX_LATENCY_MS", "0");
+        if (m_pMessages)
+            m_pMessages->Release();
+        if (m_pDlg)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive() && !m_pDlg->IsBatchActive(), 60000);
+        m_pDlg.reset();
+        m_pMessages.reset();
+    }
+
+    // Installed, never installed and unreachable, side by side; nothing asks or changes.
+    void statesOfCheckedRows() {
+        Open({{"ORA10G"}, {"ORA9I"}, {"NOSUCH"}});
+        m_pDlg->List()->item(1, CConfigAdminDlg::ColServiceName)->setCheckState(Qt::Unchecked);
+        m_pDlg->List()->item(2, CConfigAdminDlg::ColServiceName)->setCheckState(Qt::Unchecked);
+        InstallByBatch();
+        m_pDlg->List()->item(1, CConfigAdminDlg::ColServiceName)->setCheckState(Qt::Checked);
+        m_pDlg->List()->item(2, CConfigAdminDlg::ColServiceName)->setCheckState(Qt::Checked);
+        const size_t messagesBefore = m_pMessages->Messages().size();
+
+        VerifyChecked();
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(FormatStr(21591, {ShippedCatalogVersion()})));
+        QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21595)));
+        QCOMPARE(Result(m_pDlg->List(), 2), QString::fromStdString(LoadStr(21596)));
+        // Verify shows no message box, whatever it finds.
+        QCOMPARE(m_pMessages->Messages().size(), messagesBefore);
+        const QStringList log = LogLines(m_pDlg.get());
+        QVERIFY2(AnyLineContains(log, "ORA10G: Current"), qPrintable(log.join('\n')));
+        QVERIFY2(AnyLineContains(log, "NOSUCH: Unreachable"), qPrintable(log.join('\n')));
+        // The buttons are back as after a run.
+        QVERIFY(m_pDlg->Button(kVerifyButton)->isEnabled());
+        QVERIFY(m_pDlg->Button(21328)->isEnabled());
+        QVERIFY(!m_pDlg->Button(21307)->isEnabled());
+    }
+
+    // A dropped SYS view makes the catalog incomplete, and the log names the view.
+    void findingsReachTheLog() {
+        Open({{"ORA10G"}});
+        InstallByBatch();
+        const sandbox::SqlResult dropped = sandbox::RunAsSysdba("ORA10G", "DROP VIEW SYS.TV_$SESSION");
+        QCOMPARE(dropped.status, 0);
+        VerifyChecked();
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(LoadStr(21593)));
+        const QStringList log = LogLines(m_pDlg.get());
+        QVERIFY2(AnyLineContains(log, "TV_$SESSION"), qPrintable(log.join('\n')));
+    }
+
+    // The click returns at once: while the worker reads, the rows say so, the window keeps
+    // handling events and every command but Cancel is off.
+    void windowStaysLiveWhileVerifying() {
+        Open({{"ORA10G"}, {"ORA9I"}});
+        qputenv("TAMREL_SANDBOX_LATENCY_MS", "30");
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        m_pDlg->Button(kVerifyButton)->click();
+        QVERIFY(m_pDlg->IsVerifyActive());
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(LoadStr(21590)));
+        QCOMPARE(m_pDlg->ButtonStates(), QList<bool>({false, false, false, false, true, false}));
+        QVERIFY(!m_pDlg->Button(kVerifyButton)->isEnabled());
+        // Closing and removing are refused while it runs.
+        m_pMessages->QueueAnswer(MsgAnswer::Ok);
+        m_pDlg->close();
+        QVERIFY(m_pDlg->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive(), 60000);
+        QVERIFY2(ticks >= 5, qPrintable(QString("timer ticks while verifying: %1").arg(ticks)));
+        QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21595)));
+    }
+
+    // Cancel: the database in progress ends, the rows not reached keep no result.
+    void cancelStopsBeforeTheNextDatabase() {
+        Open({{"ORA9I"}, {"ORA10G"}, {"ORA101"}});
+        qputenv("TAMREL_SANDBOX_LATENCY_MS", "40");
+        m_pDlg->Button(kVerifyButton)->click();
+        m_pDlg->Button(21307)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive(), 60000);
+        QCOMPARE(Result(m_pDlg->List(), 2), QString());
+        QVERIFY(m_pDlg->Button(kVerifyButton)->isEnabled());
+    }
+
+    // The context menu's command takes the selected rows, not the checked ones.
+    void selectedRowsOnly() {
+        Open({{"ORA9I"}, {"ORA101"}});
+        m_pDlg->List()->selectRow(1);
+        m_pDlg->OnVerifySelected();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive(), 60000);
+        QCOMPARE(Result(m_pDlg->List(), 0), QString());
+        QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21595)));
+    }
+};
+
+QTEST_MAIN(VerifyTest)
+#include "VerifyTest.moc"
