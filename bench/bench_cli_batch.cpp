@@ -2,77 +2,38 @@
 // 20,000: choosing the services must stay linear in the list's length, so the large list
 // costs at most about twice the small one (the five installations dominate both).
 // Runs the tamrel-config beside this program against the sandbox; build it first.
+#include "CliBench.h"
 #include "config/ConfigList.h"
 #include "config/ConfigRecord.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
+using tamrel::bench::RunCli;
 
 const char* const kServices[] = {"ORA8", "ORA8I", "ORA9I", "ORA10G", "ORA19C"};
-
-fs::path BinDir() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// Runs tamrel-config with its output discarded; its exit code.
-int RunCli(std::vector<std::string> args) {
-    std::string program = (BinDir() / "tamrel-config").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv{program.data()};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
 
 // A temporary sandbox home whose list file holds the five services and `filler` more.
 class CBatchHome {
 public:
     CBatchHome() {
-        std::string pattern = (fs::temp_directory_path() / "tamrel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-        setenv("TAMREL_HOME", m_path.c_str(), 1);
-        setenv("TAMREL_DRIVER", "sandbox", 1);
-        unsetenv("TAMREL_SANDBOX_LATENCY_MS");
-        fs::create_directory_symlink(BinDir() / "Config", m_path / "Config");
-        if (RunCli({"sandbox", "init"}) != 0)
-            std::abort();
         setenv("TAMREL_DBA_PASSWORD", "change_on_install", 1);
         for (const char* service : kServices)
             if (RunCli({"install", "--service", service, "--default-tablespace", "USERS", "--temporary-tablespace",
                         "TEMP"}) != 0)
                 std::abort();
         unsetenv("TAMREL_DBA_PASSWORD");
-        std::ifstream in(m_path / tamrel::kConfigListFileName, std::ios::binary);
+        std::ifstream in(m_home.Path() / tamrel::kConfigListFileName, std::ios::binary);
         m_list.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    ~CBatchHome() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
     }
 
     void WriteList(int filler) {
-        std::ofstream out(m_path / tamrel::kConfigListFileName, std::ios::binary | std::ios::trunc);
+        std::ofstream out(m_home.Path() / tamrel::kConfigListFileName, std::ios::binary | std::ios::trunc);
         for (int i = 0; i < filler; ++i) {
             tamrel::ConfigEntry entry;
             tamrel::MakeConfigEntry(
@@ -85,7 +46,7 @@ public:
     }
 
 private:
-    fs::path m_path;
+    tamrel::bench::CSandboxHome m_home;
     std::string m_list;
 };
 

@@ -3,7 +3,8 @@
 # once in English and once in Korean (the system locale is what chooses the language).
 #   docs/screenshots.sh [BUILD_DIR]     (default build-release)
 # Saves docs/main-<lang>.png (the list with its rows) and docs/batch-<lang>.png (a batch
-# run in progress, its current row highlighted); then, from the list's New button, every
+# run in progress, its current row highlighted), docs/verify-<lang>.png (the states Verify
+# found, three databases changed on purpose); then, from the list's New button, every
 # page of the installation wizard on a database not yet configured:
 # docs/wizard-<n>-<page>-<lang>.png (see WIZARD_SHOTS below).
 set -euo pipefail
@@ -91,9 +92,9 @@ shoot() {
     window=$(wait_window "Sandbox")
     sleep 1
     import -window "$window" "$root/docs/main-$lang.png"
-    # Focus starts on the list; Tab reaches New, then Batch Configuration.
+    # Focus starts on the list; Tab reaches New, then Verify, then Batch Configuration.
     xdotool windowfocus --sync "$window"
-    xdotool key --delay 100 Tab Tab space
+    xdotool key --delay 100 Tab Tab Tab space
     sleep 1
     local question
     question=$(xdotool search --onlyvisible --name "TamrelConfigAdmin" | grep -v "^$window\$" | head -1)
@@ -105,6 +106,32 @@ shoot() {
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
     echo "docs/main-$lang.png docs/batch-$lang.png"
+}
+
+# The list after Verify: each row's catalog state, the findings in the log. Three databases
+# are changed first, as a DBA might find them: one lost a system view, one holds a table
+# the catalog does not make, one lost its catalog.
+shoot_verify() {
+    local lang=$1
+    local home=$work/home-$lang
+    TAMREL_HOME=$home "$bin/tamrel-config" sandbox sql ORA8I "DROP VIEW SYS.TV_\$SESSION" >/dev/null
+    TAMREL_HOME=$home "$bin/tamrel-config" sandbox sql ORA9I "CREATE TABLE tamrel.old_notes (x NUMBER)" >/dev/null
+    TAMREL_HOME=$home "$bin/tamrel-config" sandbox sql ORA7 "DROP USER TAMREL CASCADE" >/dev/null
+    TAMREL_HOME=$home TAMREL_SYSTEM_LOCALE_FILE=$work/locale-$lang TAMREL_SANDBOX_LATENCY_MS=15 \
+        "$bin/TamrelConfigAdmin" &
+    app_pid=$!
+    local window
+    window=$(wait_window "Sandbox")
+    sleep 1
+    # Focus starts on the list; Tab reaches New, then Verify.
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 100 Tab Tab space
+    sleep "${SCREENSHOT_VERIFY_WAIT:-6}"
+    import -window "$window" "$root/docs/verify-$lang.png"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    echo "docs/verify-$lang.png"
 }
 
 # The wizard's pages, in order, as named in the pictures' file names.
@@ -197,5 +224,7 @@ shoot_wizard() {
 
 shoot en en_US.UTF-8
 shoot_wizard en
+shoot_verify en
 shoot ko ko_KR.UTF-8
 shoot_wizard ko
+shoot_verify ko

@@ -51,17 +51,27 @@ std::string CreatedIndexName(const std::string& statement) {
     return name.empty() ? CreatedName(statement, "CREATE UNIQUE INDEX ") : name;
 }
 
-void AddTableNames(const std::string& directory, std::vector<std::string>& names, std::set<std::string>& seen,
-                   bool& anyFile, std::string (*createdName)(const std::string&) = CreatedTableName) {
+// The tables and indexes the table scripts of `directory` create, in one reading.
+struct ShippedNames {
+    std::vector<std::string> objects;
+    std::set<std::string> seenObjects;
+    std::vector<std::string> indexes;
+    std::set<std::string> seenIndexes;
+    bool anyFile = false;
+};
+
+void AddTableNames(const std::string& directory, ShippedNames& names) {
     DefinitionSearch found = FindDefinitionFiles(HomePath(directory), "*.od");
     for (const DefinitionFileEntry& entry : found.files) {
         FilePtr file = OpenDefinitionFile(entry.path);
         if (!file)
             continue;
-        anyFile = true;
+        names.anyFile = true;
         std::string statement;
-        while (ReadStatement(file.get(), statement))
-            AddName(names, seen, createdName(statement));
+        while (ReadStatement(file.get(), statement)) {
+            AddName(names.objects, names.seenObjects, CreatedTableName(statement));
+            AddName(names.indexes, names.seenIndexes, CreatedIndexName(statement));
+        }
     }
 }
 
@@ -82,37 +92,32 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-bool ExpectedFilesRead(const std::string& label, std::vector<std::string>& names) {
-    std::set<std::string> seen;
-    bool anyFile = false;
-    AddTableNames("./Config/Table/", names, seen, anyFile);
-    AddTableNames("./Config/Table/" + label + "/", names, seen, anyFile);
-    AddFileNames(installer::kCatalogViewFiles, label, names, seen, anyFile);
-    AddFileNames(installer::kPLSQLObjectFiles, label, names, seen, anyFile);
-    return anyFile;
+ShippedNames ReadShippedNames(const std::string& label) {
+    ShippedNames names;
+    AddTableNames("./Config/Table/", names);
+    AddTableNames("./Config/Table/" + label + "/", names);
+    AddFileNames(installer::kCatalogViewFiles, label, names.objects, names.seenObjects, names.anyFile);
+    AddFileNames(installer::kPLSQLObjectFiles, label, names.objects, names.seenObjects, names.anyFile);
+    return names;
 }
 
 } // namespace
 
 std::vector<std::string> ExpectedCatalogObjects(const std::string& label) {
-    std::vector<std::string> names;
-    ExpectedFilesRead(label, names);
-    return names;
+    return ReadShippedNames(label).objects;
 }
 
 std::vector<std::string> ExpectedCatalogIndexes(const std::string& label) {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    bool anyFile = false;
-    AddTableNames("./Config/Table/", names, seen, anyFile, CreatedIndexName);
-    AddTableNames("./Config/Table/" + label + "/", names, seen, anyFile, CreatedIndexName);
-    return names;
+    return ReadShippedNames(label).indexes;
 }
 
 bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state) {
     state = {};
-    std::vector<std::string> expected;
-    state.catalogFilesRead = ExpectedFilesRead(label, expected);
+    ShippedNames shipped = ReadShippedNames(label);
+    state.catalogFilesRead = shipped.anyFile;
+    state.expected = std::move(shipped.objects);
+    state.expectedIndexes = std::move(shipped.indexes);
+    const std::vector<std::string>& expected = state.expected;
     state.expectedCount = static_cast<int>(expected.size());
     std::string users = QueryFirstValue(session, "SELECT count(1) FROM sys.dba_users WHERE username = 'TAMREL'");
     if (users.empty())
@@ -139,6 +144,7 @@ bool ReadCatalogState(COCISession* session, const std::string& label, CatalogSta
             if (row.size() < 4)
                 return true;
             present.insert(row[0]);
+            state.owned.emplace(row[0], row[1] == "PACKAGE BODY" ? std::string("PACKAGE") : row[1]);
             if (row[1] == "TABLE")
                 tables[row[0]] = {std::atoll(row[2].c_str()), row[1]};
             if (row[3] == "INVALID")

@@ -2,6 +2,7 @@
 // How complete the catalog is in one database, compared with the shipped catalog under
 // Config/ for the session's release label. Only queries: nothing is changed. Used by
 // `tamrel-config info`; a fuller check can build on the same result.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct CatalogState {
     bool lastRunUnfinished = false;
     bool catalogFilesRead = false; // false when Config/ has no files for the label
     bool complete = false;
+    // Read on the way, for a verify (one reading of Config/ and of the dictionary each):
+    std::vector<std::string> expected;        // ExpectedCatalogObjects(label)
+    std::vector<std::string> expectedIndexes; // ExpectedCatalogIndexes(label)
+    std::map<std::string, std::string> owned; // TAMREL's objects: name -> type (PACKAGE BODY as PACKAGE)
 };
 
 // The names the shipped catalog creates for `label` ("9i", ...), upper-cased, without

@@ -82,17 +82,6 @@ bool IsServerMadeName(const std::string& name) {
     return name.rfind("SYS_", 0) == 0 || name.rfind("BIN$", 0) == 0;
 }
 
-bool ReadOwnerObjects(COCISession* session, std::map<std::string, std::string>& objects) {
-    return RunDictionaryQuery(session, "SELECT object_name, object_type FROM sys.dba_objects WHERE owner = 'TAMREL'",
-                              [&](const QueryRow& row) {
-                                  if (row.size() >= 2 && row[1] != "PACKAGE BODY")
-                                      objects.emplace(row[0], row[1]);
-                                  else if (row.size() >= 2)
-                                      objects.emplace(row[0], "PACKAGE");
-                                  return true;
-                              });
-}
-
 // Every DBA_ERRORS line of an invalid unit as its own finding.
 void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CReport& out) {
     const std::string qualified = std::string(kOwner) + "." + object.name;
@@ -194,14 +183,11 @@ bool VerifyTablespaces(COCISession* session, const VerifyRequest& request, CRepo
     return true;
 }
 
-void AddDrift(const std::map<std::string, std::string>& objects, const std::string& label, CReport& out) {
-    NameSet known;
-    for (const auto& name : ExpectedCatalogObjects(label))
-        known.insert(name);
-    for (const auto& name : ExpectedCatalogIndexes(label))
-        known.insert(name);
+void AddDrift(const CatalogState& state, CReport& out) {
+    NameSet known(state.expected.begin(), state.expected.end());
+    known.insert(state.expectedIndexes.begin(), state.expectedIndexes.end());
     known.insert(kVersionTable);
-    for (const auto& [name, type] : objects)
+    for (const auto& [name, type] : state.owned)
         if (!known.count(name) && !IsServerMadeName(name))
             out.Add(FindingKind::Drift, std::string(kOwner) + "." + name,
                     type + " " + kOwner + "." + name + " is not part of the shipped catalog");
@@ -242,18 +228,15 @@ bool VerifyInstalled(COCISession* session, const VerifyRequest& request, const C
     for (const auto& name : state.missing)
         out.Add(FindingKind::MissingObject, std::string(kOwner) + "." + name,
                 std::string(kOwner) + "." + name + " is missing");
-    std::map<std::string, std::string> objects;
-    if (!ReadOwnerObjects(session, objects))
-        return false;
-    for (const auto& index : ExpectedCatalogIndexes(report.label))
-        if (!objects.count(index))
+    for (const auto& index : state.expectedIndexes)
+        if (!state.owned.count(index))
             out.Add(FindingKind::MissingObject, std::string(kOwner) + "." + index,
                     "the index " + std::string(kOwner) + "." + index + " is missing");
     for (const auto& object : state.invalid)
         AddInvalid(session, object, out);
     if (!VerifySysObjects(session, report.label, out) || !VerifyTablespaces(session, request, out))
         return false;
-    AddDrift(objects, report.label, out);
+    AddDrift(state, out);
     return true;
 }
 

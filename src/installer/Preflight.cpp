@@ -73,7 +73,12 @@ std::string OneLine(const std::string& text) {
 
 void Add(PreflightReport& report, FindingSeverity severity, const std::string& code, const std::string& text,
          const std::string& fixSql = {}) {
-    report.findings.push_back({severity, code, OneLine(text), fixSql});
+    const std::string line = OneLine(text);
+    // A view that cannot be read is met once per tablespace: say it once.
+    for (const PreflightFinding& finding : report.findings)
+        if (finding.code == code && finding.text == line)
+            return;
+    report.findings.push_back({severity, code, line, fixSql});
 }
 
 void ReadAccount(COCISession* session, PreflightReport& report, AccountFacts& facts) {

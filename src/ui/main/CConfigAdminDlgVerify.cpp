@@ -23,9 +23,10 @@ QString Qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The log's account of one database: its state, then one line per finding.
+// The log's account of one database: its state as the result column shows it, then one
+// line per finding.
 std::vector<std::string> ReportLines(const tamrel::VerifyReport& report) {
-    std::string head = report.service + ": " + tamrel::VerifyStateText(report);
+    std::string head = report.service + ": " + tamrel::ui::LocalizedStateText(report);
     if (!report.release.empty())
         head += " (release " + report.release + (report.container.empty() ? "" : ", " + report.container) + ")";
     std::vector<std::string> lines{head};
