@@ -6,6 +6,7 @@
 #include "cli/ListRunner.h"
 #include "cli/RunOutput.h"
 #include "installer/CatalogVerify.h"
+#include "installer/InstallPlan.h"
 
 namespace tamrel::cli {
 namespace {
@@ -39,6 +40,22 @@ void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) 
         const std::string version = result.versionAfter;
         timer.Finish(engine, messages);
         result.versionBefore = result.versionAfter = version;
+        if (options.plan) { // a current catalog's plan: nothing to send, as install --plan says
+            auto plan = std::make_shared<InstallPlan>();
+            plan->service = result.service;
+            result.plan = plan;
+        }
+        return;
+    }
+    if (options.plan) {
+        auto plan = std::make_shared<InstallPlan>();
+        engine.SetPlanning(true);
+        result.succeeded = PlanStoredEntry(engine, result.service, &messages, *plan);
+        timer.Finish(engine, messages);
+        // A database never reached has no plan at all (as with install), rather than an
+        // empty one that would read as "nothing to do".
+        if (result.succeeded || (result.step != "list entry" && result.step != "connect"))
+            result.plan = plan;
         return;
     }
     result.succeeded = engine.RunStoredEntry(result.service);

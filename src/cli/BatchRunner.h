@@ -15,6 +15,7 @@ struct BatchOptions {
     ScriptErrorPolicy policy = ScriptErrorPolicy::Ask;
     std::string logDir;
     bool ifNeeded = false; // a catalog that verifies as current is left alone ("Unchanged")
+    bool plan = false;     // each result holds the statements its installation would send
 };
 
 // Results in the order of `services`. After Ctrl-C no further database starts and those

@@ -19,6 +19,8 @@ CCliInstaller::~CCliInstaller() {
 }
 
 void CCliInstaller::AppendLog(const std::string& text) {
+    if (m_bPlanning)
+        return;
     m_output.Log(text);
 }
 

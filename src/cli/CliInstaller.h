@@ -22,6 +22,8 @@ public:
     void AppendLog(const std::string& text) override;
     void ClearLog() override {}
     bool PrepareTablespaces(COCISession* session) override;
+    // While a plan is made the engine's log lines are left out: the plan is the output.
+    void SetPlanning(bool planning) { m_bPlanning = planning; }
 
     // With choices, the preparation creates the new ones (install); without, it only logs
     // the stored tablespaces (batch).
@@ -53,6 +55,7 @@ private:
     CDisplay m_display;
     std::optional<TablespaceChoice> m_defaultChoice;
     std::optional<TablespaceChoice> m_temporaryChoice;
+    bool m_bPlanning = false;
 };
 
 // Times one database's run and, when it ends, fills its result with what the engine and

@@ -6,6 +6,7 @@
 #include "cli/Interrupt.h"
 #include "cli/JsonReport.h"
 #include "cli/ListRunner.h"
+#include "cli/PlanOutput.h"
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
@@ -19,7 +20,7 @@ namespace tamrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tamrel-config batch [SERVICE...] [--jobs N] [options]\n\n"
+    "usage: tamrel-config batch [SERVICE...] [--jobs N] [--plan] [options]\n\n"
     "Installs or upgrades the catalog in every database of the list file (or in the named\n"
     "ones), with the account, authentication mode and tablespaces stored for each. Results\n"
     "come in list order; a service listed twice runs once. An upgrade drops and creates\n"
@@ -29,6 +30,11 @@ const char* const kHelp =
     "  --if-needed                  leave a database whose catalog verifies as current\n"
     "                               alone (\"Unchanged\", \"changed\": false in JSON);\n"
     "                               what cron and automation should use\n"
+    "  --plan                       change nothing: for each database, the exact statements its\n"
+    "                               installation would send now, numbered, with the session's\n"
+    "                               user and passwords as ********; only queries reach the\n"
+    "                               servers. With --json each result holds \"plan\":\n"
+    "                               {\"service\",\"statements\":[{\"user\",\"sql\"}],\"questions\"}\n"
     "  --on-script-error ask|skip|stop\n"
     "                               a failing table script statement: ask (on a terminal;\n"
     "                               stop otherwise), skip the rest of that script, or stop\n"
@@ -43,9 +49,10 @@ const char* const kHelp =
     "program at once.\n\n"
     "examples:\n"
     "  tamrel-config batch --jobs 4 --log-dir /var/log/tamrel\n"
-    "  tamrel-config batch ORA10G ORA19C --json\n\n"
-    "exit codes: 0 every database succeeded (or was unchanged), 1 at least one failed or the list file cannot\n"
-    "            be read, 2 usage error,\n"
+    "  tamrel-config batch ORA10G ORA19C --json\n"
+    "  tamrel-config batch ORA10G ORA19C --plan\n\n"
+    "exit codes: 0 every database succeeded (or was unchanged, or planned with --plan), 1 at least one\n"
+    "            failed (could not be planned) or the list file cannot be read, 2 usage error,\n"
     "            3 no list file, an empty list, an unknown service or an incomplete Config/,\n"
     "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
@@ -59,7 +66,8 @@ int CmdBatch(const Args& args) {
                         {"log-dir", true},
                         {"json", false},
                         {"quiet", false},
-                        {"if-needed", false}}))
+                        {"if-needed", false},
+                        {"plan", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
@@ -70,6 +78,7 @@ int CmdBatch(const Args& args) {
         return UsageError("batch", "--on-script-error takes ask, skip or stop");
     batch.logDir = options.Value("log-dir");
     batch.ifNeeded = options.Has("if-needed");
+    batch.plan = options.Has("plan");
     if (std::string error; options.Has("log-dir") && !CRunOutput::CheckLogDir(batch.logDir, error))
         return UsageError("batch", error);
     CConsole::Instance().SetJsonMode(options.Has("json"));
@@ -83,7 +92,12 @@ int CmdBatch(const Args& args) {
     if (!ConfigFolderComplete("batch"))
         return kExitNothingDone;
     InstallInterruptHandler();
-    return InterruptedExitCode(PrintSummary(RunBatch(services, batch), options.Has("json")));
+    const std::vector<DatabaseResult> results = RunBatch(services, batch);
+    if (!options.Has("json"))
+        for (const auto& result : results)
+            if (result.plan)
+                PrintPlan(*result.plan, result.succeeded);
+    return InterruptedExitCode(PrintSummary(results, options.Has("json")));
 }
 
 } // namespace tamrel::cli

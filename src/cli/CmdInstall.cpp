@@ -7,12 +7,14 @@
 #include "cli/DbaConnection.h"
 #include "cli/DbaPassword.h"
 #include "cli/Interrupt.h"
+#include "cli/PlanOutput.h"
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "config/ConfigList.h"
 #include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
+#include "installer/InstallPlan.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
 #include "res/StringIds.h"
@@ -28,7 +30,8 @@ const char* const kHelp =
     "usage: tamrel-config install --service S [--user U] [--mode default|sysdba]\n"
     "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
     "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
-    "         [--yes] [--if-needed] [--password-file F] [--on-script-error ask|skip|stop] [--log-dir DIR]\n"
+    "         [--yes] [--if-needed] [--plan] [--password-file F] [--on-script-error ask|skip|stop]\n"
+    "         [--log-dir DIR]\n"
     "         [--json] [--quiet]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
     "on success saves the database in the list file. An upgrade drops and creates again every\n"
@@ -51,6 +54,14 @@ const char* const kHelp =
     "  --if-needed                  leave a database whose catalog verifies as current (see\n"
     "                               tamrel-config verify) alone: \"Unchanged\", exit 0, and\n"
     "                               \"changed\": false in JSON; any other state installs\n"
+    "  --plan                       change nothing: print the exact statements the installation\n"
+    "                               would send to this database in its current state, in order,\n"
+    "                               numbered, with the session's user (SYS, TAMREL) and passwords\n"
+    "                               as ********, and the questions with the answers the options\n"
+    "                               give (-- question: ... -> yes); only queries reach the server.\n"
+    "                               The plan assumes every statement succeeds; nothing is saved in\n"
+    "                               the list file. With --json each result holds \"plan\":\n"
+    "                               {\"service\",\"statements\":[{\"user\",\"sql\"}],\"questions\"}\n"
     "  --password-file F            read the password from the first line of F\n"
     "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
     "                               stop otherwise), skip the rest of that script, or stop\n"
@@ -60,9 +71,12 @@ const char* const kHelp =
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
     "example:\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
+    "      --default-tablespace USERS --temporary-tablespace TEMP\n"
+    "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G --yes --plan \\\n"
     "      --default-tablespace USERS --temporary-tablespace TEMP\n\n"
-    "exit codes: 0 installed (or unchanged with --if-needed), 1 failed or upgrade declined, 2 usage error or refused "
-    "input,\n"
+    "exit codes: 0 installed (or unchanged with --if-needed, or planned with --plan, a declined\n"
+    "            upgrade's empty plan included), 1 failed or upgrade declined (with --plan: the database\n"
+    "            could not be planned), 2 usage error or refused input,\n"
     "            3 the catalog folder Config/ is missing or incomplete,\n"
     "            130/143/129 stopped by Ctrl-C, SIGTERM or SIGHUP\n";
 
@@ -77,6 +91,7 @@ const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"temporary-size", true},
                                         {"yes", false},
                                         {"if-needed", false},
+                                        {"plan", false},
                                         {"password-file", true},
                                         {"on-script-error", true},
                                         {"log-dir", true},
@@ -90,6 +105,7 @@ struct InstallRequest {
     ScriptErrorPolicy policy = ScriptErrorPolicy::Ask;
     bool yes = false;
     bool ifNeeded = false;
+    bool plan = false;
 };
 
 // The forms that need no database: refused before anything is connected.
@@ -133,6 +149,7 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
     request.values.strTemporaryTablespace = installer::ToUpper(request.temporaryChoice.name);
     request.yes = options.Has("yes");
     request.ifNeeded = options.Has("if-needed");
+    request.plan = options.Has("plan");
     // Values too long for the list file are refused before anything is installed.
     ConfigEntry entry{};
     if (!MakeConfigEntry(request.values, entry))
@@ -140,13 +157,21 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
     return kExitSuccess;
 }
 
-// The upgrade question of the connection page: --yes, a terminal, or no.
-bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes) {
+// The upgrade question of the connection page: --yes, a terminal, or no. A plan notes it
+// with its answer and asks nobody: on a terminal it goes on as if the answer were yes.
+bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes, InstallPlan* plan) {
     if (!engine.CatalogOwnerExists())
         return true;
     std::string version;
     bool read = InstalledCatalogVersion(engine.DbaSession(), version);
     std::string question = TerminalText(UpgradeQuestionText(read, version));
+    if (plan) {
+        const bool terminal = CConsole::Instance().Interactive();
+        plan->questions.push_back({question, yes        ? "yes (--yes)"
+                                             : terminal ? "asked on the terminal (planned as yes)"
+                                                        : "no (not on a terminal; give --yes to upgrade)"});
+        return yes || terminal;
+    }
     if (yes) {
         output.Note("question: " + question);
         output.Note("answer: yes (--yes)");
@@ -206,17 +231,35 @@ bool SaveEntry(const InstallRequest& request, CRunOutput& output, const char* wh
     return saved;
 }
 
-int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& output, DatabaseResult& result) {
+// --plan: Install as a plan; the result holds it and nothing is saved.
+int PlanWith(CCliInstaller& engine, std::shared_ptr<InstallPlan> plan, CCliMessageService& messages,
+             DatabaseResult& result) {
+    engine.SetPlanning(true);
+    const bool made = PlanInstall(engine, &messages, *plan);
+    engine.SetPlanning(false);
+    result.plan = plan;
+    return made ? kExitSuccess : kExitFailed;
+}
+
+int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& output, CCliMessageService& messages,
+                DatabaseResult& result) {
     std::string& reason = result.reason;
     const ConfigValues& v = request.values;
     if (!ConnectDba(engine, v.strUserName, v.strPassword, v.strServiceName, v.nAuthMode))
         return kExitFailed;
     engine.NoteVersionBefore();
+    auto plan = request.plan ? std::make_shared<InstallPlan>() : nullptr;
+    if (plan)
+        plan->service = v.strServiceName;
     if (request.ifNeeded && CatalogCurrent(engine, request, output)) {
         result.unchanged = true;
+        if (plan)
+            return result.plan = plan, kExitSuccess;
         return SaveEntry(request, output, "the catalog is current", reason) ? kExitSuccess : kExitFailed;
     }
-    if (!ConfirmUpgrade(engine, output, request.yes)) {
+    if (!ConfirmUpgrade(engine, output, request.yes, plan.get())) {
+        if (plan) // the plan of a declined upgrade: nothing would be sent
+            return result.plan = plan, kExitSuccess;
         reason = "the upgrade of the existing catalog was declined";
         return kExitFailed;
     }
@@ -227,6 +270,8 @@ int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& outp
     engine.SetTargets(v.strServiceName, request.defaultChoice.name, request.temporaryChoice.name);
     if (Interrupted())
         engine.RequestAbort();
+    if (plan)
+        return PlanWith(engine, plan, messages, result);
     engine.ResetSucceeded();
     engine.SetRunning(true);
     result.changed = true;
@@ -244,7 +289,7 @@ int RunInstall(InstallRequest& request, CRunOutput& output, CCliMessageService& 
     CRunTimer timer(result);
     CCliInstaller engine(output);
     CAbortRegistration abortRegistration(engine.AbortFlag());
-    const int rc = InstallWith(engine, request, output, result);
+    const int rc = InstallWith(engine, request, output, messages, result);
     result.succeeded = rc == kExitSuccess;
     timer.Finish(engine, messages);
     if (result.unchanged)
@@ -289,6 +334,8 @@ int CmdInstall(const Args& args) {
     int rc = RunInstall(request, output, messages, result);
     if (rc == kExitUsage)
         return rc;
+    if (result.plan && !json)
+        PrintPlan(*result.plan, result.succeeded);
     PrintSummary({result}, json);
     return InterruptedExitCode(rc);
 }

@@ -1,5 +1,6 @@
 #include "cli/JsonReport.h"
 
+#include "cli/PlanOutput.h"
 #include "cli/RunSummary.h"
 #include "db/DbDriver.h"
 #include "res/StringIds.h"
@@ -72,12 +73,16 @@ Json ResultJson(const DatabaseResult& result) {
     out["versionAfter"] = result.versionAfter.empty() ? Json(nullptr) : Json(result.versionAfter);
     if (const Json driver = DriverJson(); driver.is_object() && driver.contains("name"))
         out["driver"] = driver["name"];
+    if (result.plan)
+        out["plan"] = PlanJson(*result.plan);
     return out;
 }
 
 std::string ResultText(const DatabaseResult& result) {
     if (result.unchanged)
         return "Unchanged";
+    if (result.plan && result.succeeded)
+        return "Planned";
     return LoadStr(result.succeeded ? str::kSuccess : str::kFail);
 }
 

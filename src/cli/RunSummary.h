@@ -1,5 +1,8 @@
 #pragma once
 // The closing summary of install and batch: one result per database, as text or JSON.
+#include "installer/InstallPlan.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ struct DatabaseResult {
     std::string versionAfter;  // the version row a complete run wrote
     bool changed = false;      // an installation ran (it may have failed)
     bool unchanged = false;    // --if-needed found the catalog current and left it alone
+    // --plan: what the installation would have sent.
+    std::shared_ptr<const InstallPlan> plan;
 };
 
 // The current time as ISO 8601 in UTC ("2026-12-16T03:00:07Z").

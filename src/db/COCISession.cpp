@@ -1,5 +1,7 @@
 #include "db/COCISession.h"
 
+#include "db/StatementRecorder.h"
+
 #include <algorithm>
 
 COCISession::COCISession() : m_pImpl(tamrel::db::ActiveDriver().CreateSession()) {}
@@ -62,4 +64,23 @@ int COCISession::commit(int) {
 
 bool COCISession::isSchemaAvailable(const std::string& owner, const std::string& name, bool) {
     return m_pImpl->ObjectExists(owner, name);
+}
+
+void COCISession::StartRecording(std::shared_ptr<tamrel::db::CStatementPlan> plan) {
+    m_pImpl = tamrel::db::NewRecordingSession(std::move(m_pImpl), std::move(plan));
+}
+
+int COCISession::StartVirtual(std::shared_ptr<tamrel::db::CStatementPlan> plan, COCISession& server) {
+    if (m_pImpl && m_pImpl->IsConnected())
+        m_pImpl->Disconnect();
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+    m_strPassword.clear();
+    tamrel::db::ISession* lookup = server.m_pImpl.get();
+    m_pImpl = tamrel::db::NewVirtualSession(
+        std::move(plan), m_strUser, lookup->Version(),
+        [lookup](const std::string& owner, const std::string& name) { return lookup->ObjectExists(owner, name); });
+    m_nMajorVersion = server.m_nMajorVersion;
+    m_nMinorVersion = server.m_nMinorVersion;
+    m_strVersion = server.m_strVersion;
+    return 0;
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 class CVarBindList;
+namespace tamrel::db {
+class CStatementPlan;
+}
 
 class COCISession {
 public:
@@ -30,6 +33,14 @@ public:
     bool isSchemaAvailable(const std::string& owner, const std::string& name, bool reserved = false);
 
     tamrel::db::ISession& driverSession() { return *m_pImpl; }
+
+    // A plan: from now on only queries reach the server; every other statement of this
+    // connected session is added to `plan` and reported as done.
+    void StartRecording(std::shared_ptr<tamrel::db::CStatementPlan> plan);
+    // Instead of startUp, a session with no server behind it, as the user set above on the
+    // release of `server`: it records every statement but queries, which find no rows, and
+    // asks `server` whether an object exists. 0 (it cannot fail).
+    int StartVirtual(std::shared_ptr<tamrel::db::CStatementPlan> plan, COCISession& server);
 
     // Written directly by callers before startUp.
     int m_nConnectMode = tamrel::db::kModeDefault; // 0 default, 2 SYSDBA, 4 SYSOPER

@@ -11,6 +11,9 @@
 
 class COCISession;
 class COCIStmt;
+namespace tamrel::db {
+class CStatementPlan;
+}
 namespace tamrel {
 class CSingleObjectBuffer;
 struct ConfigEntry;
@@ -36,6 +39,10 @@ public:
     void SetPhaseCtrl(tamrel::IPhaseDisplay* ctrl) { m_pPhaseCtrl = ctrl; }
 
     bool Install();
+    // A plan instead of an installation (InstallPlan.h): while one is set, Install sends
+    // only queries on the DBA session, records every other statement in `plan`, and runs
+    // the owner's steps on a session with no server behind it. Null ends it.
+    void SetPlan(std::shared_ptr<tamrel::db::CStatementPlan> plan) { m_pPlan = std::move(plan); }
     // Shows the busy cursor while a run is active (the desktop program fills ShowBusyCursor).
     void UpdateCursor();
 
@@ -139,6 +146,10 @@ private:
 
     std::unique_ptr<COCISession> m_pDbaSession;
     std::unique_ptr<COCISession> m_pOwnerSession;
+    std::shared_ptr<tamrel::db::CStatementPlan> m_pPlan;
+
+    // The fixed language settings every session starts with.
+    static void SetSessionLanguage(COCISession& session);
 
     enum class StatementOutcome { Next, SkipScript, Fail };
 

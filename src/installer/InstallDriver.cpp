@@ -28,6 +28,8 @@ bool CCatalogInstaller::Install() {
         installer::ShowPlain(LoadStr(str::kConnectionNotEstablished));
         return false;
     }
+    if (m_pPlan)
+        m_pDbaSession->StartRecording(m_pPlan);
     m_report.versionAfter.clear();
     m_report.step = "catalog owner password";
     // The password enters SQL unquoted: a wrong form stops the run before anything is changed.
@@ -90,6 +92,15 @@ bool CCatalogInstaller::OpenOwnerSession() {
         return false;
     std::string service = m_strServiceName == "(LOCAL)" ? std::string() : m_strServiceName;
     std::string errorText;
+    if (m_pPlan) {
+        // The owner may not exist yet: its statements are recorded as the server would get them.
+        m_pOwnerSession = std::make_unique<COCISession>();
+        m_pOwnerSession->setUser("TAMREL");
+        m_pOwnerSession->StartVirtual(m_pPlan, *m_pDbaSession);
+        SetSessionLanguage(*m_pOwnerSession);
+        std::fill(password.begin(), password.end(), '\0');
+        return true;
+    }
     m_pOwnerSession = OpenSession(errorText, "TAMREL", password, service, tamrel::db::kModeDefault);
     std::fill(password.begin(), password.end(), '\0');
     if (m_pOwnerSession)

@@ -42,7 +42,11 @@ std::unique_ptr<COCISession> CCatalogInstaller::OpenSession(std::string& errorTe
         errorText = session->getLastError(1);
         return nullptr;
     }
-    for (const char* statement : kLanguageSettings)
-        session->execute(statement, nullptr, nullptr);
+    SetSessionLanguage(*session);
     return session;
+}
+
+void CCatalogInstaller::SetSessionLanguage(COCISession& session) {
+    for (const char* statement : kLanguageSettings)
+        session.execute(statement, nullptr, nullptr);
 }
