@@ -8,8 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,23 +54,32 @@ double SecondsOf(const std::vector<std::string>& args, int expectedExit, benchma
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration times one verify, then the status of all 16; the counters give both and
-// their ratio, and the run fails when the ratio is above 1.5.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each iteration times one verify, then the status of all 16. The counters give the
+// medians (a shared machine's stray pauses do not move them) and their ratio; the run
+// fails when the ratio is above 1.5.
 void BM_StatusOfSixteenAgainstOneVerify(benchmark::State& state) {
     static CStatusHome home;
-    double one = 0, sixteen = 0;
+    std::vector<double> one, sixteen;
     for (auto _ : state) {
-        one += SecondsOf({"verify", "--service", SiteName(1), "--mode", "sysdba"}, 0, state);
-        sixteen += SecondsOf({"status", "--jobs", std::to_string(kDatabases)}, 0, state);
+        one.push_back(SecondsOf({"verify", "--service", SiteName(1), "--mode", "sysdba"}, 0, state));
+        sixteen.push_back(SecondsOf({"status", "--jobs", std::to_string(kDatabases)}, 0, state));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["verify_one_ms"] = one / n * 1000;
-    state.counters["status_16_ms"] = sixteen / n * 1000;
-    state.counters["ratio"] = sixteen / one;
-    if (sixteen / one > 1.5)
-        state.SkipWithError(("status of 16 took " + std::to_string(sixteen / one) + " times one verify").c_str());
+    const double ratio = Median(sixteen) / Median(one);
+    state.counters["verify_one_ms"] = Median(one) * 1000;
+    state.counters["status_16_ms"] = Median(sixteen) * 1000;
+    state.counters["ratio"] = ratio;
+    if (ratio > 1.5)
+        state.SkipWithError(("status of 16 took " + std::to_string(Median(sixteen) * 1000) + " ms, " +
+                             std::to_string(ratio) + " times one verify (" + std::to_string(Median(one) * 1000) +
+                             " ms)")
+                                .c_str());
 }
-BENCHMARK(BM_StatusOfSixteenAgainstOneVerify)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StatusOfSixteenAgainstOneVerify)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 } // namespace
 

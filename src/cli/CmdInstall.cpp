@@ -204,7 +204,7 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
 
 // --if-needed: true when the catalog verifies as current on the requested tablespaces.
 bool CatalogCurrent(CCliInstaller& engine, const InstallRequest& request, CRunOutput& output) {
-    VerifyRequest wanted{request.values.strDefaultTablespace, request.values.strTemporaryTablespace};
+    VerifyRequest wanted{request.values.strDefaultTablespace, request.values.strTemporaryTablespace, nullptr};
     VerifyReport report;
     if (!VerifyCatalog(engine.DbaSession(), wanted, report))
         return false;

@@ -5,6 +5,7 @@
 #include "cli/JsonReport.h"
 #include "cli/ListRunner.h"
 #include "cli/VerifyOutput.h"
+#include "installer/CatalogState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,8 +68,9 @@ int CmdStatus(const Args& args) {
         return kExitNothingDone;
     InstallInterruptHandler();
     std::vector<VerifyReport> reports(services.size());
+    CShippedNamesCache shipped;
     RunOverList(
-        services.size(), jobs, [&](size_t i) { VerifyStoredEntry(services[i], reports[i]); },
+        services.size(), jobs, [&](size_t i) { VerifyStoredEntry(services[i], reports[i], nullptr, &shipped); },
         [&](size_t i) {
             std::atomic<bool> stopped{true};
             VerifyStoredEntry(services[i], reports[i], &stopped);

@@ -92,28 +92,36 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-ShippedNames ReadShippedNames(const std::string& label) {
+} // namespace
+
+ShippedCatalogNames ReadShippedCatalogNames(const std::string& label) {
     ShippedNames names;
     AddTableNames("./Config/Table/", names);
     AddTableNames("./Config/Table/" + label + "/", names);
     AddFileNames(installer::kCatalogViewFiles, label, names.objects, names.seenObjects, names.anyFile);
     AddFileNames(installer::kPLSQLObjectFiles, label, names.objects, names.seenObjects, names.anyFile);
-    return names;
+    return {std::move(names.objects), std::move(names.indexes), names.anyFile};
 }
 
-} // namespace
+ShippedCatalogNames CShippedNamesCache::Get(const std::string& label) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto found = m_byLabel.find(label);
+    if (found == m_byLabel.end())
+        found = m_byLabel.emplace(label, ReadShippedCatalogNames(label)).first;
+    return found->second;
+}
 
 std::vector<std::string> ExpectedCatalogObjects(const std::string& label) {
-    return ReadShippedNames(label).objects;
+    return ReadShippedCatalogNames(label).objects;
 }
 
 std::vector<std::string> ExpectedCatalogIndexes(const std::string& label) {
-    return ReadShippedNames(label).indexes;
+    return ReadShippedCatalogNames(label).indexes;
 }
 
-bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state) {
+bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state, CShippedNamesCache* cache) {
     state = {};
-    ShippedNames shipped = ReadShippedNames(label);
+    ShippedCatalogNames shipped = cache ? cache->Get(label) : ReadShippedCatalogNames(label);
     state.catalogFilesRead = shipped.anyFile;
     state.expected = std::move(shipped.objects);
     state.expectedIndexes = std::move(shipped.indexes);

@@ -3,6 +3,7 @@
 // Config/ for the session's release label. Only queries: nothing is changed. Used by
 // `tamrel-config info`; a fuller check can build on the same result.
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,31 @@ std::vector<std::string> ExpectedCatalogObjects(const std::string& label);
 // common scripts first; indexes the server names for a key are not among them.
 std::vector<std::string> ExpectedCatalogIndexes(const std::string& label);
 
+// What the shipped catalog makes for one label, as read from Config/.
+struct ShippedCatalogNames {
+    std::vector<std::string> objects; // ExpectedCatalogObjects
+    std::vector<std::string> indexes; // ExpectedCatalogIndexes
+    bool anyFile = false;             // Config/ holds files for the label
+};
+
+ShippedCatalogNames ReadShippedCatalogNames(const std::string& label);
+
+// The shipped names read once per label for a run over many databases (status, a batch
+// with --if-needed): the catalog files do not change while a command runs. Thread-safe.
+class CShippedNamesCache {
+public:
+    ShippedCatalogNames Get(const std::string& label);
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, ShippedCatalogNames> m_byLabel;
+};
+
 // Reads the state on a DBA session. False (after the query's error was shown) when the
 // dictionary could not be read.
-bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state);
+// With `cache`, the shipped names come from it.
+bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state,
+                      CShippedNamesCache* cache = nullptr);
 
 // "3.1.5.11", "3.1.5.11, incomplete: 3 of 41 objects missing (A, B, C), 1 invalid (X)",
 // "installed (version unknown), incomplete: ..." or "not installed".

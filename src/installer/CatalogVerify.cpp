@@ -106,16 +106,19 @@ void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CRepor
         out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second);
 }
 
-// Grants on SYS objects to `grantee`, as "PRIVILEGE NAME".
-bool ReadSysGrants(COCISession* session, const char* grantee, NameSet& grants) {
+// Grants on SYS objects to PUBLIC and to the monitoring role, as "PRIVILEGE NAME", in one
+// query: the dictionary view is read once.
+bool ReadSysGrants(COCISession* session, NameSet& publicGrants, NameSet& roleGrants) {
     return RunDictionaryQuery(
-        session, "SELECT table_name, privilege FROM sys.dba_tab_privs WHERE owner = 'SYS' AND grantee = :grantee",
+        session,
+        "SELECT grantee, table_name, privilege FROM sys.dba_tab_privs WHERE owner = 'SYS' AND "
+        "grantee IN ('PUBLIC', :role)",
         [&](const QueryRow& row) {
-            if (row.size() >= 2)
-                grants.insert(row[1] + " " + row[0]);
+            if (row.size() >= 3)
+                (row[0] == "PUBLIC" ? publicGrants : roleGrants).insert(row[2] + " " + row[1]);
             return true;
         },
-        ":grantee", grantee);
+        ":role", kRole);
 }
 
 // The SYS views of the release's list with their grants, and the grants on its SYS packages.
@@ -136,7 +139,7 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
         return false;
     const bool roleExists = roles != "0";
     NameSet publicGrants, roleGrants;
-    if (!ReadSysGrants(session, "PUBLIC", publicGrants) || (roleExists && !ReadSysGrants(session, kRole, roleGrants)))
+    if (!ReadSysGrants(session, publicGrants, roleGrants))
         return false;
     auto checkGrant = [&](const std::string& privilege, const std::string& name) {
         const std::string object = "SYS." + name;
@@ -281,7 +284,7 @@ bool VerifyCatalog(COCISession* session, const VerifyRequest& request, VerifyRep
         return Unreachable(report, "the container could not be read");
     report.container = ContainerText(container);
     CatalogState state;
-    if (!ReadCatalogState(session, report.label, state))
+    if (!ReadCatalogState(session, report.label, state, request.shippedNames))
         return Unreachable(report, "the dictionary could not be read");
     report.catalogVersion = state.version;
     CReport out(report);
@@ -353,7 +356,8 @@ std::string FindingKindWord(FindingKind kind) {
     return "connection";
 }
 
-bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const std::atomic<bool>* abort) {
+bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const std::atomic<bool>* abort,
+                       CShippedNamesCache* shippedNames) {
     report = {};
     report.service = service;
     report.shippedVersion = ShippedCatalogVersion();
@@ -370,7 +374,8 @@ bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const s
     DbaAccount account{ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword),
                        ConfigFieldText(entry.szServiceName), entry.nAuthMode};
     std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
-    VerifyRequest request{ConfigFieldText(entry.szDefaultTablespace), ConfigFieldText(entry.szTemporaryTablespace)};
+    VerifyRequest request{ConfigFieldText(entry.szDefaultTablespace), ConfigFieldText(entry.szTemporaryTablespace),
+                          shippedNames};
     CCatalogInstaller engine;
     ConnectFeedback feedback;
     feedback.failureTextId = str::kCannotConnectToDbms;

@@ -12,6 +12,8 @@ class COCISession;
 
 namespace tamrel {
 
+class CShippedNamesCache;
+
 // Ordered from best to worst where a report's findings name several states: the worst wins.
 enum class CatalogHealth { Current, Outdated, InvalidObjects, Incomplete, NotInstalled, Unreachable };
 
@@ -39,6 +41,8 @@ struct VerifyRequest {
     // The owner's tablespaces the list file stores for the service; empty: not compared.
     std::string defaultTablespace;
     std::string temporaryTablespace;
+    // A run over many databases reads the shipped catalog once per label through it.
+    CShippedNamesCache* shippedNames = nullptr;
 };
 
 struct VerifyReport {
@@ -75,6 +79,7 @@ std::string FindingKindWord(FindingKind kind);
 // box is shown), verifies against the entry's tablespaces and wipes the password. False
 // when the entry was not found or the database could not be reached or read (health
 // Unreachable). `abort` set before the connection gives Unreachable "not started".
-bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const std::atomic<bool>* abort = nullptr);
+bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const std::atomic<bool>* abort = nullptr,
+                       CShippedNamesCache* shippedNames = nullptr);
 
 } // namespace tamrel

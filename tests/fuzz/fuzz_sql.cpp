@@ -75,7 +75,7 @@ void Execute(CFuzzDatabase& d, CSessionState& session, const std::string& sql) {
         return;
     try {
         CSqlCursor cur(sql, tokens);
-        CExecContext ctx{*d.db, d.db->Store(), session, cur, binds, 0, {}, std::nullopt};
+        CExecContext ctx{*d.db, d.db->Store(), session, cur, binds, 0, {}, std::nullopt, {}};
         RunStatement(ctx);
     } catch (const COraError& e) {
         (void)OraMessage(e.code, e.arg, d.db->Major());

@@ -95,13 +95,35 @@ void DbaFreeSpace(CExecContext& ctx, Relation& out) {
               "ORDER BY tablespace_name, file_id");
 }
 
+// The SQL conditions and parameters that narrow a builder's rows to what the query's WHERE
+// requires of `columns` (view column -> table column). SQLite's LIKE ignores letter case,
+// so it may keep rows the WHERE then drops, never the other way round.
+std::string HintedWhere(const CExecContext& ctx, const std::map<std::string, std::string>& columns, Row& params) {
+    std::string where;
+    for (const auto& [viewColumn, tableColumn] : columns) {
+        if (auto it = ctx.hints.equals.find(viewColumn); it != ctx.hints.equals.end()) {
+            where += (where.empty() ? "WHERE " : "AND ") + tableColumn + " = ? ";
+            params.push_back(it->second);
+        }
+        if (auto it = ctx.hints.like.find(viewColumn); it != ctx.hints.like.end()) {
+            where += (where.empty() ? "WHERE " : "AND ") + tableColumn + " LIKE ? ";
+            params.push_back(it->second);
+        }
+    }
+    return where;
+}
+
 void DbaObjects(CExecContext& ctx, Relation& out) {
+    Row params;
+    const std::string where =
+        HintedWhere(ctx, {{"OWNER", "owner"}, {"OBJECT_NAME", "object_name"}, {"OBJECT_TYPE", "object_type"}}, params);
     FromQuery(ctx, out,
               {"OWNER", "OBJECT_NAME", "SUBOBJECT_NAME", "OBJECT_ID", "DATA_OBJECT_ID", "OBJECT_TYPE", "CREATED",
                "LAST_DDL_TIME", "TIMESTAMP", "STATUS", "TEMPORARY", "GENERATED", "SECONDARY"},
               "SELECT owner, object_name, NULL, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') THEN "
-              "object_id END, object_type, created, created, created, status, 'N', 'N', 'N' FROM objects "
-              "ORDER BY object_id");
+              "object_id END, object_type, created, created, created, status, 'N', 'N', 'N' FROM objects " +
+                  where + "ORDER BY object_id",
+              params);
 }
 
 void DbaErrors(CExecContext& ctx, Relation& out) {
@@ -457,12 +479,29 @@ void Conform(Relation& rel, const std::string& view, const std::vector<std::stri
         auto it = std::find(rel.columns.begin(), rel.columns.end(), n);
         from.push_back(it == rel.columns.end() ? -1 : static_cast<int>(it - rel.columns.begin()));
     }
-    for (auto& row : rel.rows) {
-        Row out;
-        for (int i : from)
-            out.push_back(i < 0 ? Value() : row[static_cast<size_t>(i)]);
-        row = std::move(out);
-    }
+    // Already in the release's order (the usual case): nothing to move.
+    bool identity = from.size() == rel.columns.size();
+    for (size_t i = 0; identity && i < from.size(); ++i)
+        identity = from[i] == static_cast<int>(i);
+    // A source column used once can give its value away; one used more often is copied.
+    std::vector<int> uses(rel.columns.size(), 0);
+    for (int i : from)
+        if (i >= 0)
+            ++uses[static_cast<size_t>(i)];
+    if (!identity)
+        for (auto& row : rel.rows) {
+            Row out;
+            out.reserve(from.size());
+            for (int i : from) {
+                if (i < 0)
+                    out.emplace_back();
+                else if (uses[static_cast<size_t>(i)] > 1)
+                    out.push_back(row[static_cast<size_t>(i)]);
+                else
+                    out.push_back(std::move(row[static_cast<size_t>(i)]));
+            }
+            row = std::move(out);
+        }
     rel.columns = std::move(names);
 }
 

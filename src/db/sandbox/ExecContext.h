@@ -18,6 +18,13 @@ struct Relation {
     bool open = false; // a view whose columns the sandbox does not model: any column reads NULL
 };
 
+// Terms of a WHERE joined by AND, on unqualified columns: COLUMN = 'literal' and
+// COLUMN LIKE 'pattern' (without ESCAPE). Column names upper-case.
+struct SourceHints {
+    std::map<std::string, std::string> equals;
+    std::map<std::string, std::string> like;
+};
+
 struct CExecContext {
     CSandboxDatabase& db;
     CStore& store;
@@ -27,6 +34,9 @@ struct CExecContext {
     int status = 0;                 // 1: success with information
     std::string infoText;           // the information of status 1
     std::optional<Relation> result; // the rows of a query
+    // While a query block loads its only source: what its WHERE requires of that source's
+    // columns, so that a dictionary view may leave out rows (the WHERE still applies).
+    SourceHints hints;
 
     int Code() const { return db.Code(); }
     int Major() const { return db.Major(); }

@@ -95,7 +95,7 @@ int RunUnjournaled(CSessionCore& core, const std::string& sql, const std::map<st
             throw e;
         }
         CSqlCursor cur(sql, tokens);
-        CExecContext ctx{db, db.Store(), core.state, cur, binds, 0, {}, std::nullopt};
+        CExecContext ctx{db, db.Store(), core.state, cur, binds, 0, {}, std::nullopt, {}};
         bool query = tokens.front().Is("SELECT") || tokens.front().IsOp("(");
         if (query) {
             RunStatement(ctx);

@@ -172,10 +172,55 @@ void SortRows(CExecContext& ctx, const std::vector<std::pair<ExprP, bool>>& orde
     });
 }
 
+// What a block's WHERE requires of unqualified columns, from the terms joined by AND.
+void CollectHints(const ExprP& e, SourceHints& hints) {
+    if (!e || e->args.size() < 2)
+        return;
+    if (e->kind == ExprKind::Binary && e->text == "AND") {
+        CollectHints(e->args[0], hints);
+        CollectHints(e->args[1], hints);
+        return;
+    }
+    const bool equals = e->kind == ExprKind::Binary && e->text == "=";
+    const bool like = e->kind == ExprKind::Like && !e->negated && e->args.size() == 2;
+    if (!equals && !like)
+        return;
+    const Expr* column = e->args[0].get();
+    const Expr* value = e->args[1].get();
+    if (equals && column && column->kind == ExprKind::Literal)
+        std::swap(column, value);
+    if (!column || !value || column->kind != ExprKind::Column || !column->qualifier.empty() ||
+        value->kind != ExprKind::Literal || value->numeric)
+        return;
+    // A second term on the same column: the first is enough to narrow the rows.
+    (equals ? hints.equals : hints.like).emplace(column->text, value->text);
+}
+
+// Sets the hints for the loading of one block's sources and puts the outer ones back.
+class CSourceHintScope {
+public:
+    CSourceHintScope(CExecContext& ctx, SourceHints hints) : m_ctx(ctx), m_saved(std::move(ctx.hints)) {
+        m_ctx.hints = std::move(hints);
+    }
+    ~CSourceHintScope() { m_ctx.hints = std::move(m_saved); }
+    CSourceHintScope(const CSourceHintScope&) = delete;
+    CSourceHintScope& operator=(const CSourceHintScope&) = delete;
+
+private:
+    CExecContext& m_ctx;
+    SourceHints m_saved;
+};
+
 Relation RunBlock(CExecContext& ctx, const SelectQuery& q, bool checkPrivileges) {
     std::vector<Relation> parts;
-    for (const auto& f : q.from)
-        parts.push_back(LoadFrom(ctx, f, checkPrivileges));
+    {
+        SourceHints hints;
+        if (q.from.size() == 1)
+            CollectHints(q.where, hints);
+        CSourceHintScope scope(ctx, std::move(hints));
+        for (const auto& f : q.from)
+            parts.push_back(LoadFrom(ctx, f, checkPrivileges));
+    }
     Relation rel = parts.size() == 1 ? std::move(parts[0]) : Product(parts);
     std::vector<SelectItem> items = ExpandItems(q, rel);
     for (const auto& item : items)

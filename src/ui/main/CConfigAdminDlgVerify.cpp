@@ -2,6 +2,7 @@
 // each entry's stored account. It only reads, so the worker never waits for the window: it
 // posts each result and the window shows it when it comes.
 #include "common/MessageService.h"
+#include "installer/CatalogState.h"
 #include "installer/CatalogVerify.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -107,10 +108,11 @@ void CConfigAdminDlg::StartVerify(const std::vector<int>& rows) {
 }
 
 void CConfigAdminDlg::VerifyThread(std::vector<std::pair<int, std::string>> targets) {
+    tamrel::CShippedNamesCache shipped;
     for (const auto& [row, service] : targets) {
         tamrel::VerifyReport report;
         if (!m_bVerifyAbort)
-            tamrel::VerifyStoredEntry(service, report, &m_bVerifyAbort);
+            tamrel::VerifyStoredEntry(service, report, &m_bVerifyAbort, &shipped);
         // After Cancel the rows not reached keep no result rather than a false "Unreachable".
         const bool reached = !(m_bVerifyAbort && report.health == tamrel::CatalogHealth::Unreachable);
         const std::string state = reached ? tamrel::ui::LocalizedStateText(report) : std::string();
