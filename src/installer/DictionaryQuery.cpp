@@ -5,11 +5,11 @@
 
 namespace tamrel {
 
-bool RunDictionaryQuery(COCISession* session, const std::string& sql, const std::function<bool(const QueryRow&)>& onRow,
-                        const char* placeholder, const std::string& value) {
+bool RunQuietQuery(COCISession* session, const std::string& sql, const std::function<bool(const QueryRow&)>& onRow,
+                   std::string& error, const char* placeholder, const std::string& value) {
     COCIStmt stmt;
-    auto failed = [&stmt] {
-        installer::ShowPlain(stmt.getLastError(1));
+    auto failed = [&] {
+        error = stmt.getLastError(1);
         stmt.shutDown();
         return false;
     };
@@ -34,6 +34,15 @@ bool RunDictionaryQuery(COCISession* session, const std::string& sql, const std:
     }
     stmt.shutDown();
     return true;
+}
+
+bool RunDictionaryQuery(COCISession* session, const std::string& sql, const std::function<bool(const QueryRow&)>& onRow,
+                        const char* placeholder, const std::string& value) {
+    std::string error;
+    if (RunQuietQuery(session, sql, onRow, error, placeholder, value))
+        return true;
+    installer::ShowPlain(error);
+    return false;
 }
 
 std::string QueryFirstValue(COCISession* session, const std::string& sql, const char* placeholder,

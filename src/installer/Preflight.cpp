@@ -21,32 +21,13 @@ const long long kDefaultExtent = 65536;
 // A dictionary query whose failure is a fact to report, not a message to show.
 bool QuietQuery(COCISession* session, const std::string& sql, const std::function<void(const QueryRow&)>& onRow,
                 std::string& error, const std::string& bindValue = {}) {
-    COCIStmt stmt;
-    auto failed = [&] {
-        error = stmt.getLastError(1);
-        stmt.shutDown();
-        return false;
-    };
-    if (!db::IsOk(stmt.startUp(session, false)) || !db::IsOk(stmt.prepare(sql)))
-        return failed();
-    if (!bindValue.empty() && !db::IsOk(stmt.bind(nullptr, ":v", bindValue.data(), static_cast<int>(bindValue.size()),
-                                                  1, nullptr, nullptr, nullptr, 0)))
-        return failed();
-    if (!db::IsOk(stmt.execute(0, 0, nullptr, nullptr, 0)) || !db::IsOk(stmt.autoDefine()))
-        return failed();
-    for (;;) {
-        int status = stmt.fetch(1);
-        if (status == db::kStatusNoData)
-            break;
-        if (!db::IsOk(status))
-            return failed();
-        QueryRow row;
-        for (COCIDefineList* column = stmt.getDefineList(); column; column = column->m_pNext)
-            row.push_back(column->toString(nullptr, nullptr));
-        onRow(row);
-    }
-    stmt.shutDown();
-    return true;
+    return RunQuietQuery(
+        session, sql,
+        [&onRow](const QueryRow& row) {
+            onRow(row);
+            return true;
+        },
+        error, bindValue.empty() ? nullptr : ":v", bindValue);
 }
 
 long long Number(const QueryRow& row, size_t index) {
