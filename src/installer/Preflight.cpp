@@ -43,12 +43,17 @@ std::string OneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\r' || c == '\n') {
+            // A line of its own that ends without a stop gets one, so the sentences stay apart.
+            if (!out.empty() && out.back() != ' ' && std::string(".:;!?,").find(out.back()) == std::string::npos)
+                out += '.';
             if (!out.empty() && out.back() != ' ')
                 out += ' ';
         } else {
             out += c;
         }
     }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 

@@ -253,7 +253,8 @@ TEST_F(CliCheckTest, ContainerRootIsAProblemNamingItsPluggableDatabases) {
     CliResult r = Check({"--service", "ORA23AI"});
     EXPECT_EQ(r.exitCode, 1) << r.All();
     EXPECT_NE(r.out.find("problem [container-root]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("ORA23AI_PDB1, ORA23AI_PDB2"), std::string::npos) << r.out;
+    // The message's paragraphs stay apart as sentences on the finding's one line.
+    EXPECT_NE(r.out.find("ORA23AI_PDB1, ORA23AI_PDB2. Connect to one of them"), std::string::npos) << r.out;
     OrderedJson json = CheckJson({"--service", "ORA23AI"}, 1);
     EXPECT_EQ(json["container"]["kind"], "root");
     EXPECT_EQ(json["container"]["openPdbs"], (OrderedJson{"ORA23AI_PDB1", "ORA23AI_PDB2"}));
