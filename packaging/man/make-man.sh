@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Generates the manual pages from the programs' own --help, so that a page cannot say
+# other than the program: help2man reads each --help (for tamrel-config also every
+# command's --help), and packaging/man/<program>.h2m adds what --help does not hold
+# (name line, environment, files, exit status, see also).
+#   packaging/man/make-man.sh BUILD_BIN_DIR OUT_DIR
+# Writes OUT_DIR/tamrel-config.1, OUT_DIR/TamrelConfigAdmin.1 and OUT_DIR/odtool.1.
+# Needs help2man (Debian: help2man). The generated pages are not kept in the sources.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -eq 2 ] || { echo "usage: make-man.sh BUILD_BIN_DIR OUT_DIR" >&2; exit 2; }
+bin=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+command -v help2man >/dev/null || { echo "make-man.sh: help2man is missing (apt-get install help2man)" >&2; exit 1; }
+for program in tamrel-config odtool; do
+    [ -x "$bin/$program" ] || { echo "make-man.sh: no $bin/$program" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The sandbox driver keeps --version free of the note about a missing Oracle client, and
+# an empty home keeps the build's own files out of anything the programs print.
+export TAMREL_DRIVER=sandbox TAMREL_HOME=$work/home LC_ALL=C.UTF-8
+mkdir -p "$work/home"
+version=$("$bin/tamrel-config" --version | head -n 1 | awk '{ print $NF }')
+[ -n "$version" ] || { echo "make-man.sh: tamrel-config --version printed no version" >&2; exit 1; }
+
+# help2man runs a program with --help and --version; these stand-ins give it the text.
+cat >"$work/tamrel-config" <<STANDIN
+#!/bin/sh
+program="$bin/tamrel-config"
+[ "\$1" = --version ] && { echo "tamrel-config $version"; exit 0; }
+# Each text is read whole first, so that a failing --help fails help2man too.
+text=\$("\$program" --help) || exit 1
+printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk"
+for command in \$(printf '%s\n' "\$text" | sed -n '/^commands:/,/^\$/p' | awk 'NF > 1 { print \$1 }'); do
+    text=\$("\$program" "\$command" --help) || exit 1
+    # A heading line with an indented first line makes a subsection of each command.
+    printf '\n%s:\n' "tamrel-config \$command"
+    printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk" | sed '1s/^usage: /  /'
+done
+STANDIN
+cat >"$work/odtool" <<STANDIN
+#!/bin/sh
+[ "\$1" = --version ] && { echo "odtool $version"; exit 0; }
+text=\$("$bin/odtool" --help) || exit 1
+printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk"
+STANDIN
+# The desktop program has no --help of its own yet (it opens its window); its synopsis
+# says what it accepts: Qt's standard options, none of its own.
+cat >"$work/TamrelConfigAdmin" <<STANDIN
+#!/bin/sh
+[ "\$1" = --version ] && { echo "TamrelConfigAdmin $version"; exit 0; }
+cat <<'TEXT'
+usage: TamrelConfigAdmin [QT-OPTIONS]
+
+The desktop program of Tamrel Configuration Admin. It takes no options of its own;
+Qt's standard options (-platform, -style, ...) apply.
+TEXT
+STANDIN
+chmod +x "$work/tamrel-config" "$work/odtool" "$work/TamrelConfigAdmin"
+
+for program in tamrel-config TamrelConfigAdmin odtool; do
+    help2man --no-info --no-discard-stderr --section=1 --source="Tamrel Configuration Admin $version" \
+        --manual="User Commands" --include="$here/$program.h2m" --output="$out/$program.1" "$work/$program"
+    # The stand-ins' folder is not where the program lives.
+    sed -i "s|$work/||g" "$out/$program.1"
+done
+echo "make-man.sh: tamrel-config.1, TamrelConfigAdmin.1, odtool.1 in $out"
