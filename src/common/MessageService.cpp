@@ -38,6 +38,25 @@ CScopedThreadMessageService::CScopedThreadMessageService(IMessageService* servic
     t_service = service;
 }
 
+MsgAnswer CKeptMessages::Show(const Message& message) {
+    if (m_strFirst.empty())
+        m_strFirst = message.text;
+    return message.defaultAnswer;
+}
+
+std::string CKeptMessages::First() const {
+    std::string out;
+    for (char c : m_strFirst) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+        if (!(c == ' ' && (out.empty() || out.back() == ' ')))
+            out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 CScopedThreadMessageService::~CScopedThreadMessageService() {
     t_service = m_pPrevious;
 }

@@ -30,6 +30,19 @@ void SetMessageService(IMessageService* service);
 
 // Installs a service for the calling thread only, for as long as the object lives;
 // the command line gives each concurrent installation its own.
+// Keeps the first message instead of showing it and gives each question its default
+// answer: for work whose failures are reported as results, not shown.
+class CKeptMessages : public IMessageService {
+public:
+    MsgAnswer Show(const Message& message) override;
+    // The first message on one line (line breaks and runs of blanks as one blank); empty
+    // when none came.
+    std::string First() const;
+
+private:
+    std::string m_strFirst;
+};
+
 class CScopedThreadMessageService {
 public:
     explicit CScopedThreadMessageService(IMessageService* service);

@@ -243,31 +243,6 @@ bool VerifyInstalled(COCISession* session, const VerifyRequest& request, const C
     return true;
 }
 
-// Keeps the first message instead of showing it, and gives each question its default answer.
-class CKeptMessages : public IMessageService {
-public:
-    MsgAnswer Show(const Message& message) override {
-        if (m_strFirst.empty())
-            m_strFirst = message.text;
-        return message.defaultAnswer;
-    }
-    // The first message on one line.
-    std::string First() const {
-        std::string text = m_strFirst;
-        for (char& c : text)
-            if (c == '\n' || c == '\r')
-                c = ' ';
-        std::string out;
-        for (char c : text)
-            if (!(c == ' ' && !out.empty() && out.back() == ' '))
-                out += c;
-        return installer::Trim(out);
-    }
-
-private:
-    std::string m_strFirst;
-};
-
 } // namespace
 
 std::string ShippedCatalogVersion() {

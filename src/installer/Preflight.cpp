@@ -1,6 +1,7 @@
 // The preflight's queries: each gathers the facts of one part, PreflightRules judges them.
 #include "installer/Preflight.h"
 
+#include "common/MessageService.h"
 #include "db/COCISession.h"
 #include "db/COCIStmt.h"
 #include "installer/CCatalogInstaller.h"
@@ -82,8 +83,14 @@ void ReadAccount(COCISession* session, PreflightReport& report, AccountFacts& fa
     facts.major = report.major;
     facts.privileges = std::move(privileges);
     facts.ownerExists = report.catalog.ownerExists;
-    facts.roleExists =
-        QueryFirstValue(session, "SELECT count(*) FROM sys.dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'") == "1";
+    std::string roles;
+    const bool readable = QuietQuery(
+        session, "SELECT count(*) FROM sys.dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'",
+        [&](const QueryRow& row) { roles = row.empty() ? std::string() : row[0]; }, error);
+    facts.roleExists = roles == "1";
+    if (report.user != "SYS")
+        for (PreflightFinding& finding : DictionaryAccessFindings(report.user, report.major, readable))
+            Add(report, finding.severity, finding.code, finding.text, finding.fixSql);
 }
 
 std::string Directory(const std::string& path) {
@@ -205,7 +212,9 @@ std::string CompileStatement(const InvalidCatalogObject& object) {
 void CheckCatalog(COCISession* session, const std::vector<CatalogTableInfo>& tables, PreflightReport& report) {
     const CatalogState& state = report.catalog;
     if (!report.catalogRead) {
-        Add(report, FindingSeverity::Warning, "dictionary", "the installed catalog could not be read");
+        Add(report, FindingSeverity::Warning, "dictionary",
+            "the installed catalog could not be read" +
+                (report.catalogError.empty() ? std::string() : ": " + report.catalogError));
         return;
     }
     if (!state.ownerExists)
@@ -288,7 +297,13 @@ bool RunPreflight(COCISession* session, const PreflightRequest& request, Preflig
     }
     const std::vector<CatalogTableInfo> tables = ReadCatalogTables(report.label);
     report.segments = CountSegments(tables);
-    report.catalogRead = ReadCatalogState(session, report.label, report.catalog);
+    {
+        // A failed read is a finding of its own, not a message on top of it.
+        CKeptMessages kept;
+        CScopedThreadMessageService quiet(&kept);
+        report.catalogRead = ReadCatalogState(session, report.label, report.catalog);
+        report.catalogError = kept.First();
+    }
 
     AccountFacts account;
     ReadAccount(session, report, account);

@@ -73,6 +73,7 @@ struct PreflightReport {
     std::vector<std::string> sessionRoles;
     std::vector<PreflightFinding> findings;
     bool catalogRead = false;
+    std::string catalogError; // why the catalog could not be read
     CatalogState catalog;
     std::vector<DroppedTable> droppedTables;
     std::vector<TablespaceSpace> tablespaces;

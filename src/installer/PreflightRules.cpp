@@ -101,6 +101,22 @@ std::vector<PreflightFinding> AccountFindings(const AccountFacts& facts) {
     return out;
 }
 
+std::vector<PreflightFinding> DictionaryAccessFindings(const std::string& user, int major, bool readable) {
+    if (readable)
+        return {};
+    // From 9i the dictionary needs its own privilege; 8 has the catalog role; 7 opens it to
+    // SELECT ANY TABLE.
+    const char* privilege = major >= 9   ? "SELECT ANY DICTIONARY"
+                            : major == 8 ? "SELECT_CATALOG_ROLE"
+                                         : "SELECT ANY TABLE";
+    return {Finding(FindingSeverity::Problem, "privilege",
+                    user +
+                        " cannot read the data dictionary (the DBA_ views): the installation's first dictionary "
+                        "query fails and it stops there; it needs " +
+                        privilege,
+                    GrantTo(privilege, user))};
+}
+
 std::vector<PreflightFinding> TablespaceFindings(TablespaceFacts& facts) {
     std::vector<PreflightFinding> out;
     const TablespaceChoice& choice = facts.choice;

@@ -23,6 +23,10 @@ struct AccountFacts {
 // The findings of the account against every step the installation takes: none for SYS.
 std::vector<PreflightFinding> AccountFindings(const AccountFacts& facts);
 
+// An account that cannot read the DBA_ views fails at the installation's first dictionary
+// query; the fix is the release's way to open the dictionary to it. None when `readable`.
+std::vector<PreflightFinding> DictionaryAccessFindings(const std::string& user, int major, bool readable);
+
 // One of the two tablespaces as the request names it, with what the dictionary says of it.
 struct TablespaceFacts {
     TablespaceChoice choice;       // temporary set for the temporary tablespace

@@ -112,7 +112,8 @@ TEST_F(CliCheckTest, DbaAccountOtherThanSysGetsTheStepsItCannotDo) {
 
 TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript) {
     Sql("ORA9I", "CREATE USER LIMITED IDENTIFIED BY limited");
-    Sql("ORA9I", "GRANT CREATE SESSION, SELECT ANY DICTIONARY, CREATE USER TO LIMITED");
+    // Not even the dictionary is open to it: that is the first thing the installation reads.
+    Sql("ORA9I", "GRANT CREATE SESSION, CREATE USER TO LIMITED");
     std::filesystem::path fix = m_home.Path() / "fix.sql";
     OrderedJson json =
         CheckJson(With({"--service", "ORA9I", "--user", "LIMITED", "--fix-script", fix.string()}, kUsersTemp), 1,
@@ -121,6 +122,7 @@ TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript)
     for (const char* missing :
          {"GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "CREATE ANY VIEW", "GRANT ANY OBJECT PRIVILEGE", "ALTER USER"})
         EXPECT_NE(privileges.find(std::string("lacks ") + missing + ":"), std::string::npos) << missing;
+    EXPECT_NE(privileges.find("LIMITED cannot read the data dictionary"), std::string::npos) << privileges;
     // Held, or not needed (no new tablespace): not reported.
     EXPECT_EQ(privileges.find("lacks CREATE USER"), std::string::npos) << privileges;
     EXPECT_EQ(privileges.find("lacks CREATE TABLESPACE"), std::string::npos) << privileges;
@@ -129,6 +131,7 @@ TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript)
     std::string script = ReadText(fix);
     EXPECT_NE(script.find("GRANT GRANT ANY OBJECT PRIVILEGE TO LIMITED;"), std::string::npos) << script;
     EXPECT_NE(script.find("GRANT CREATE ANY VIEW TO LIMITED;"), std::string::npos) << script;
+    EXPECT_NE(script.find("GRANT SELECT ANY DICTIONARY TO LIMITED;"), std::string::npos) << script;
     EXPECT_EQ(script.find("CREATE USER TO"), std::string::npos) << script;
     // The script is what it says: running it as SYS makes the account able to install.
     std::istringstream lines(script);

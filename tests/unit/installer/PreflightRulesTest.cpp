@@ -41,6 +41,25 @@ TEST(PreflightAccountRules, SysMayDoEveryStepWhateverItsPrivilegesRead) {
     EXPECT_TRUE(AccountFindings(facts).empty());
 }
 
+TEST(PreflightAccountRules, ClosedDictionaryIsAProblemWithTheReleasesGrant) {
+    const struct {
+        int major;
+        const char* fix;
+    } cases[] = {{7, "GRANT SELECT ANY TABLE TO ADM;"},
+                 {8, "GRANT SELECT_CATALOG_ROLE TO ADM;"},
+                 {9, "GRANT SELECT ANY DICTIONARY TO ADM;"},
+                 {19, "GRANT SELECT ANY DICTIONARY TO ADM;"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.major);
+        EXPECT_TRUE(DictionaryAccessFindings("ADM", c.major, true).empty());
+        const auto findings = DictionaryAccessFindings("ADM", c.major, false);
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].severity, FindingSeverity::Problem);
+        EXPECT_EQ(findings[0].fixSql, c.fix);
+        EXPECT_NE(findings[0].text.find("cannot read the data dictionary"), std::string::npos);
+    }
+}
+
 TEST(PreflightAccountRules, EachMissingPrivilegeNamesTheStepThatFails) {
     struct Case {
         AccountFacts facts;
