@@ -50,6 +50,9 @@ void StartJournal(const std::string& service) {
 //    can hold them. They are the journal's leading "session" entries, before the first
 //    query. The owner's session is different: in a plan it has no server and its logon is
 //    planned where a real run sends it, so its ALTER SESSION entries are compared in place.
+//  - A ROLLBACK is left out: the Oracle client driver sends one when a session logs off
+//    (its logoff would commit otherwise). It belongs to the driver, not to the
+//    installation, and a plan has no logoff to show.
 //  - The journal keeps a prepared statement's text as prepared, placeholders included,
 //    and not the values bound; a plan keeps the same text and lists the values apart. The
 //    text is compared as it is; a planned statement with values gets them appended, which
@@ -61,7 +64,7 @@ Statements SentAfterLogon(const std::vector<sandbox::JournalEntry>& journal) {
     while (i < journal.size() && journal[i].kind == "session")
         ++i;
     for (; i < journal.size(); ++i)
-        if (journal[i].kind != "query")
+        if (journal[i].kind != "query" && !(journal[i].kind == "session" && journal[i].sql == "ROLLBACK"))
             sent.emplace_back(journal[i].user, journal[i].sql);
     return sent;
 }
