@@ -87,6 +87,10 @@ void CRunTimer::Finish(const CCatalogInstaller& engine, const CCliMessageService
     if (!m_result.succeeded) {
         m_result.oraText = messages.LastServerError();
         m_result.oraCode = OraCodeOf(m_result.oraText);
+        // A refusal of our own before any installation (no server error, such as a
+        // container's root) still says why in the result.
+        if (m_result.reason.empty() && m_result.oraText.empty() && m_result.step == "connect")
+            m_result.reason = messages.FirstError();
     }
 }
 

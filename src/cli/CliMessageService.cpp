@@ -64,8 +64,14 @@ MsgAnswer CCliMessageService::Show(const Message& message) {
     // Database errors come in boxes without icon; they are errors all the same.
     std::string prefix = *label ? std::string(label) + ": " : std::string("error: ");
     m_output.Note(prefix + TerminalText(message.text));
-    if (prefix == "error: ")
+    if (prefix == "error: ") {
         NoteFailure(m_output.Scrub(TerminalText(message.text)));
+        if (m_strFirstError.empty()) {
+            CKeptMessages oneLine;
+            oneLine.Show(message);
+            m_strFirstError = m_output.Scrub(oneLine.First());
+        }
+    }
     AdviseOnConnectFailure(message.text);
     return message.defaultAnswer;
 }

@@ -28,6 +28,9 @@ public:
 
     // The first "ORA-" line of the last message that carried one (empty when none did).
     std::string LastServerError() const;
+    // The first error message, on one line (empty when none came): why a run that the
+    // server did not fail stopped, for example a refused container root.
+    const std::string& FirstError() const { return m_strFirstError; }
 
 private:
     MsgAnswer AnswerScriptError(const std::string& text);
@@ -37,6 +40,7 @@ private:
     ScriptErrorPolicy m_policy;
     ConnectAccount m_account;
     std::string m_strLastServerError;
+    std::string m_strFirstError;
 };
 
 // Message text as lines for a terminal: CR LF and lone CR become LF.

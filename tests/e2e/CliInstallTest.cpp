@@ -128,6 +128,15 @@ TEST_F(CliTest, TheRootOfAContainerDatabaseIsRefusedAndItsPluggableDatabasesInst
     EXPECT_EQ(Scalar("ORA23AI", "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), "0");
     EXPECT_EQ(Scalar("ORA23AI", "SELECT count(*) FROM dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'"), "0");
     EXPECT_FALSE(std::filesystem::exists(m_home.File("TamrelConfigAdmin.cfg"))) << "nothing was saved";
+    // Unattended callers read why from the JSON result, not from stderr.
+    CliResult json = RunCli({"install", "--json", "--yes", "--service", "ORA23AI", "--default-tablespace", "USERS",
+                             "--temporary-tablespace", "TEMP"},
+                            {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_EQ(json.exitCode, 1) << json.All();
+    const OrderedJson result = ParseJsonOutput(json.out)["results"][0];
+    EXPECT_NE(result["reason"].get<std::string>().find("root (CDB$ROOT) of a container database"), std::string::npos)
+        << json.out;
+    EXPECT_NE(result["reason"].get<std::string>().find("ORA23AI_PDB1, ORA23AI_PDB2"), std::string::npos) << json.out;
 
     CliResult info = RunCli({"info", "--service", "ORA23AI"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
     EXPECT_EQ(info.exitCode, 0) << info.All();
