@@ -30,11 +30,12 @@ bool ConfigFolderComplete(const char* command) {
     namespace fs = std::filesystem;
     const fs::path folder = HomePath("./Config");
     std::error_code ec;
+    const bool installed = CurrentHomeLayout().kind == HomeKind::Installed;
     if (!fs::is_directory(folder, ec)) {
-        std::fprintf(stderr,
-                     "tamrel-config %s: the catalog folder %s is missing; put the Config folder of this build "
-                     "beside the program or set TAMREL_HOME to the folder that holds it\n",
-                     command, folder.c_str());
+        std::fprintf(stderr, "tamrel-config %s: the catalog folder %s is missing; %s\n", command, folder.c_str(),
+                     installed ? "the installation is incomplete: install the package again"
+                               : "put the Config folder of this build beside the program or set TAMREL_HOME to "
+                                 "the folder that holds it");
         NoteFailure("the catalog folder " + folder.string() + " is missing");
         return false;
     }

@@ -8,6 +8,7 @@
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
+#include "common/HomeDirectory.h"
 #include "db/COCISession.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/CatalogState.h"
@@ -100,7 +101,9 @@ int CmdInfo(const Args& args) {
                          {"catalogObjectsPresent", state.presentCount},
                          {"missingObjects", state.missing},
                          {"invalidObjects", InvalidObjectsJson(state)},
-                         {"lastRunUnfinished", state.lastRunUnfinished}});
+                         {"lastRunUnfinished", state.lastRunUnfinished},
+                         {"home", HomeDirectory().string()},
+                         {"catalogFolder", CatalogDirectory().string()}});
         return kExitSuccess;
     }
     std::printf("%s\n\n", DbmsInfoText(session).c_str());
@@ -108,6 +111,9 @@ int CmdInfo(const Args& args) {
         return kExitFailed;
     std::printf("Catalog : %s\n", CatalogStateText(state).c_str());
     std::printf("Driver  : %s\n", DriverDescription().c_str());
+    // Which list and which catalog files this program uses, installed or portable.
+    std::printf("Home    : %s\n", HomeDirectory().c_str());
+    std::printf("Config  : %s\n", CatalogDirectory().c_str());
     return kExitSuccess;
 }
 

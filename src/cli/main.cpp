@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/JsonReport.h"
 #include "cli/RunContext.h"
+#include "common/HomeDirectory.h"
 #if __has_include("common/Version.h")
 #include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
 #endif
@@ -69,7 +70,9 @@ int Finish(int exitCode) {
 
 void PrintVersion() {
     tamrel::db::IDriver& driver = tamrel::db::ActiveDriver();
-    std::printf("tamrel-config %s\ndriver: %s\n", TAMREL_VERSION, driver.Name());
+    const tamrel::HomeLayout layout = tamrel::CurrentHomeLayout();
+    std::printf("tamrel-config %s\nhome: %s (%s)\ncatalog: %s\ndriver: %s\n", TAMREL_VERSION, layout.home.c_str(),
+                tamrel::HomeKindName(layout.kind), layout.catalog.c_str(), driver.Name());
     if (!tamrel::db::IsSandboxActive()) {
         std::string version = driver.ClientVersion(), library = driver.LibraryPath();
         std::printf("client: %s\nlibrary: %s\n", version.empty() ? "unknown" : version.c_str(),

@@ -28,9 +28,11 @@ CliResult RunCli(const CliRun& run) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const auto& name : run.unset)
+            unsetenv(name.c_str());
         for (const auto& [name, value] : run.env)
             setenv(name.c_str(), value.c_str(), 1);
-        std::string program = std::string(TAMREL_BIN_DIR) + "/tamrel-config";
+        std::string program = run.program.empty() ? std::string(TAMREL_BIN_DIR) + "/tamrel-config" : run.program;
         std::vector<char*> argv{program.data()};
         std::vector<std::string> args = run.args;
         for (auto& a : args)

@@ -18,9 +18,11 @@ struct CliRun {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env; // added to (or replacing in) the test's environment
     std::string input;
-    int interruptAfterMs = -1; // send `interruptSignal` after this many milliseconds
-    int interruptSignal = 2;   // SIGINT
-    int timeoutMs = -1;        // kill it (SIGKILL, exit code 137) when still running after this
+    int interruptAfterMs = -1;        // send `interruptSignal` after this many milliseconds
+    int interruptSignal = 2;          // SIGINT
+    int timeoutMs = -1;               // kill it (SIGKILL, exit code 137) when still running after this
+    std::string program{};            // another copy of tamrel-config; empty: the built one
+    std::vector<std::string> unset{}; // removed from the test's environment
 };
 
 CliResult RunCli(const CliRun& run);

@@ -62,7 +62,7 @@ bool IsKoreanLanguage(const QString& language) {
 }
 
 QString TranslationDirectory() {
-    return QString::fromStdString((tamrel::ProgramDirectory() / "translations").string());
+    return QString::fromStdString(tamrel::CurrentHomeLayout().translations.string());
 }
 
 bool InstallLanguage(QCoreApplication& app, const QString& directory) {
