@@ -20,8 +20,9 @@ inline int RunCli(std::vector<std::string> args) {
     std::string program = (BinDir() / "tamrel-config").string();
     pid_t pid = fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        // A child that cannot silence itself would garble the benchmark's own table.
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            _exit(126);
         std::vector<char*> argv{program.data()};
         for (auto& a : args)
             argv.push_back(a.data());

@@ -142,7 +142,8 @@ TEST_F(BatchFaultTest, KilledBatchRunsLeaveTheListAndTheDatabasesUsable) {
             dup2(out[1], 1);
             close(out[0]);
             close(out[1]);
-            std::freopen("/dev/null", "w", stderr);
+            if (!std::freopen("/dev/null", "w", stderr))
+                _exit(126);
             const std::string program = std::string(TAMREL_BIN_DIR) + "/tamrel-config";
             execl(program.c_str(), program.c_str(), "batch", "--jobs", "2", static_cast<char*>(nullptr));
             _exit(127);
