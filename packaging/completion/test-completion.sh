@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TAMREL_DRIVER=sandbox TAMREL_HOME=$work/home PATH=$bin:$PATH
 mkdir -p "$TAMREL_HOME" "$work/files/logs" "$work/files/logs2"
-ln -s "$bin/Config" "$TAMREL_HOME/Config"
+[ -d "$bin/Config" ] && ln -s "$bin/Config" "$TAMREL_HOME/Config" # an installed program finds its own
 printf 'change_on_install\n' >"$work/files/syspw"
 : >"$work/files/pw with space"
 "$prog" sandbox init >/dev/null || exit 2

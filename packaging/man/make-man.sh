@@ -47,18 +47,26 @@ cat >"$work/odtool" <<STANDIN
 text=\$("$bin/odtool" --help) || exit 1
 printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk"
 STANDIN
-# The desktop program has no --help of its own yet (it opens its window); its synopsis
-# says what it accepts: Qt's standard options, none of its own.
-cat >"$work/TamrelConfigAdmin" <<STANDIN
+# The desktop program answers --help without a display; a build without it (no Qt) still
+# gets a page that says what the program is.
+if [ -x "$bin/TamrelConfigAdmin" ]; then
+    cat >"$work/TamrelConfigAdmin" <<STANDIN
+#!/bin/sh
+[ "\$1" = --version ] && { echo "TamrelConfigAdmin $version"; exit 0; }
+text=\$("$bin/TamrelConfigAdmin" --help) || exit 1
+printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk"
+STANDIN
+else
+    cat >"$work/TamrelConfigAdmin" <<STANDIN
 #!/bin/sh
 [ "\$1" = --version ] && { echo "TamrelConfigAdmin $version"; exit 0; }
 cat <<'TEXT'
-usage: TamrelConfigAdmin [QT-OPTIONS]
+usage: TamrelConfigAdmin [--help] [--version] [QT-OPTIONS]
 
-The desktop program of Tamrel Configuration Admin. It takes no options of its own;
-Qt's standard options (-platform, -style, ...) apply.
+The desktop program of Tamrel Configuration Admin (not built here: it needs Qt 6).
 TEXT
 STANDIN
+fi
 chmod +x "$work/tamrel-config" "$work/odtool" "$work/TamrelConfigAdmin"
 
 for program in tamrel-config TamrelConfigAdmin odtool; do

@@ -13,16 +13,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 home=$work/home
 mkdir -p "$home"
-ln -s "$bin/Config" "$home/Config"
+[ -d "$bin/Config" ] && ln -s "$bin/Config" "$home/Config" # an installed program finds its own
 printf 'change_on_install\n' >"$home/syspw"
 printf 'Wr0ng_Secret_42\n' >"$home/wrongpw"
 TAMREL_DRIVER=sandbox TAMREL_HOME=$home "$bin/tamrel-config" sandbox init >/dev/null
 
 export TAMREL_TEST_HOME=$home TAMREL_TEST_BIN=$bin
 export ANSIBLE_LIBRARY=$here/../library ANSIBLE_LOCAL_TEMP=$work/ansible ANSIBLE_NOCOLOR=1
-export ANSIBLE_STDOUT_CALLBACK=json ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_LOCALHOST_WARNING=0
+export ANSIBLE_CALLBACK_PLUGINS=$here/callback_plugins ANSIBLE_STDOUT_CALLBACK=task_record
+export ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_LOCALHOST_WARNING=0
 status=0
 ansible-playbook -i localhost, "$here/playbook.yml" >"$work/run.json" 2>"$work/run.err" || status=$?
+[ -s "$work/run.json" ] || { cat "$work/run.err" >&2; echo "run.sh: ansible-playbook printed no result" >&2; exit 1; }
 
 failures=$(
     python3 - "$work/run.json" "$home/wrongpw" <<'PY'
