@@ -23,8 +23,9 @@ protected:
     fs::path Bin() const { return m_root / "usr" / "bin"; }
     fs::path Share() const { return m_root / "usr" / "share" / "tamrel"; }
     void InstallCatalog() const { fs::create_directories(Share() / "Config"); }
-    HomeInputs Inputs() const { return {.tamrelHome = {}, .xdgDataHome = {}, .userHome = (m_root / "me").string(),
-                                        .programDirectory = Bin()}; }
+    HomeInputs Inputs() const {
+        return {.tamrelHome = {}, .xdgDataHome = {}, .userHome = (m_root / "me").string(), .programDirectory = Bin()};
+    }
 
     test::CTempHome m_scratch; // only a scratch folder here; the inputs name every path
     fs::path m_root;
