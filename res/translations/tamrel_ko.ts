@@ -544,6 +544,14 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <translation>TNS 이름(&amp;T):</translation>
     </message>
     <message>
+        <source>&amp;Wallet (/@service)</source>
+        <translation>월렛(&amp;W) (/@서비스)</translation>
+    </message>
+    <message>
+        <source>Log on as /@service: the Oracle client&apos;s wallet names the account and holds its password; none is typed or stored.</source>
+        <translation>/@서비스로 로그온합니다. Oracle 클라이언트의 월렛이 계정과 암호를 제공하므로 암호를 입력하거나 저장하지 않습니다.</translation>
+    </message>
+    <message>
         <source>Connecting ......</source>
         <translation>연결하는 중 ......</translation>
     </message>

@@ -1,9 +1,11 @@
 #include "cli/CliOptions.h"
 
 #include "cli/DbaConnection.h"
+#include "cli/DbaPassword.h"
 #include "cli/JsonReport.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
+#include "db/DbDriver.h"
 #include "installer/InstallerMessages.h"
 
 #include <cstdio>
@@ -58,6 +60,29 @@ bool ChooseAuthMode(const COptions& options, const std::string& user, int& authM
         return true;
     }
     return ParseAuthMode(options.Value("mode"), authMode);
+}
+
+bool ChooseAccount(const char* command, const COptions& options, std::string& user, int& authMode) {
+    const bool external = options.Has("external-auth");
+    if (external && (options.Has("user") || options.Has("password-file"))) {
+        UsageError(command, "--external-auth takes the account and its password from the wallet: give neither "
+                            "--user nor --password-file with it");
+        return false;
+    }
+    user = external ? db::kExternalUser : options.Value("user", "SYS");
+    if (!ChooseAuthMode(options, user, authMode)) {
+        UsageError(command, "--mode takes default or sysdba");
+        return false;
+    }
+    return true;
+}
+
+bool ObtainAccountPassword(const char* command, const COptions& options, const std::string& user,
+                           std::string& password) {
+    password.clear();
+    if (user == db::kExternalUser)
+        return true;
+    return ObtainDbaPassword(command, options.Value("password-file"), password);
 }
 
 bool ListFileExists() {

@@ -49,6 +49,13 @@ bool ConfigFolderComplete(const char* command);
 // SYS without it) and default for every other account. False on a bad --mode.
 bool ChooseAuthMode(const COptions& options, const std::string& user, int& authMode);
 
+// The administrator account of --user (default SYS), --external-auth and --mode. An external
+// logon's user is "/": the client's wallet names the account. False after the usage error.
+bool ChooseAccount(const char* command, const COptions& options, std::string& user, int& authMode);
+// The password for `user`: none for an external logon, else as ObtainDbaPassword does.
+bool ObtainAccountPassword(const char* command, const COptions& options, const std::string& user,
+                           std::string& password);
+
 // Prints "tamrel-config COMMAND: text" to stderr and returns kExitUsage.
 int UsageError(const char* command, const std::string& text);
 

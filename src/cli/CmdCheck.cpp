@@ -27,7 +27,8 @@ namespace tamrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tamrel-config check --service S [--user U] [--mode default|sysdba] [--password-file F]\n"
+    "usage: tamrel-config check --service S [--user U | --external-auth] [--mode default|sysdba]\n"
+    "         [--password-file F]\n"
     "         [--default-tablespace T [--default-datafile PATH --default-size SIZE]]\n"
     "         [--temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]]\n"
     "         [--json] [--fix-script FILE]\n"
@@ -42,6 +43,9 @@ const char* const kHelp =
     "creates again (all but the option tables) with their row counts.\n\n"
     "  --service S                  net service name; (LOCAL) for the local default database\n"
     "  --user U                     administrator account (default SYS)\n"
+    "  --external-auth              connect as /@S: the Oracle client's wallet names the account\n"
+    "                               and holds its password; none is asked for (not with --user\n"
+    "                               or --password-file)\n"
     "  --mode M                     default or sysdba; without it, sysdba for SYS and default\n"
     "                               for any other account\n"
     "  --password-file F            read the password from the first line of F\n"
@@ -67,6 +71,7 @@ const char* const kHelp =
 
 const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"user", true},
+                                        {"external-auth", false},
                                         {"mode", true},
                                         {"password-file", true},
                                         {"default-tablespace", true},
@@ -193,11 +198,11 @@ int Report(const std::vector<CheckResult>& results, bool json, bool list, const 
 }
 
 int CheckService(const COptions& options, const PreflightRequest& request) {
-    const std::string user = options.Value("user", "SYS");
-    DbaAccount account{.user = user, .password = {}, .service = options.Value("service"), .authMode = 0};
-    if (!ChooseAuthMode(options, user, account.authMode))
-        return UsageError("check", "--mode takes default or sysdba");
-    if (!ObtainDbaPassword("check", options.Value("password-file"), account.password))
+    DbaAccount account{.user = {}, .password = {}, .service = options.Value("service"), .authMode = 0};
+    if (!ChooseAccount("check", options, account.user, account.authMode))
+        return kExitUsage;
+    const std::string user = account.user;
+    if (!ObtainAccountPassword("check", options, user, account.password))
         return kExitUsage;
     CRunOutput output(account.service, false, {});
     output.AddSecret(account.password);

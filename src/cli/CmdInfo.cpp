@@ -19,23 +19,26 @@
 namespace tamrel::cli {
 namespace {
 
-const char* const kHelp =
-    "usage: tamrel-config info --service S [--user U] [--mode default|sysdba] [--password-file F] [--json]\n\n"
-    "Connects as the administrator and shows the server's version text, host name and\n"
-    "database name, and the catalog version installed there with whether the catalog is\n"
-    "complete: objects of the shipped catalog that are missing or invalid, and an\n"
-    "installation that stopped before it wrote its version row.\n\n"
-    "  --service S        net service name; (LOCAL) for the local default database\n"
-    "  --user U           administrator account (default SYS)\n"
-    "  --mode M           default or sysdba; without it, sysdba for SYS (9i and later accept\n"
-    "                     SYS only so) and default for any other account\n"
-    "  --password-file F  read the password from the first line of F\n"
-    "  --json             the information as one JSON object\n\n"
-    "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
-    "example:\n"
-    "  tamrel-config info --service ORA10G --password-file ~/.tamrel-sys\n\n"
-    "exit codes: 0 shown (also for an incomplete catalog), 1 connection failed, server too old\n"
-    "or the dictionary could not be read, 2 usage error\n";
+const char* const kHelp = "usage: tamrel-config info --service S [--user U | --external-auth] [--mode default|sysdba]\n"
+                          "         [--password-file F] [--json]\n\n"
+                          "Connects as the administrator and shows the server's version text, host name and\n"
+                          "database name, and the catalog version installed there with whether the catalog is\n"
+                          "complete: objects of the shipped catalog that are missing or invalid, and an\n"
+                          "installation that stopped before it wrote its version row.\n\n"
+                          "  --service S        net service name; (LOCAL) for the local default database\n"
+                          "  --user U           administrator account (default SYS)\n"
+                          "  --external-auth    connect as /@S: the Oracle client's wallet names the account and\n"
+                          "                     holds its password; none is asked for (not with --user or\n"
+                          "                     --password-file)\n"
+                          "  --mode M           default or sysdba; without it, sysdba for SYS (9i and later accept\n"
+                          "                     SYS only so) and default for any other account\n"
+                          "  --password-file F  read the password from the first line of F\n"
+                          "  --json             the information as one JSON object\n\n"
+                          "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
+                          "example:\n"
+                          "  tamrel-config info --service ORA10G --password-file ~/.tamrel-sys\n\n"
+                          "exit codes: 0 shown (also for an incomplete catalog), 1 connection failed, server too old\n"
+                          "or the dictionary could not be read, 2 usage error\n";
 
 // The catalog's state for the session's release label; false after the query's error was shown.
 bool ReadState(COCISession* session, CatalogState& state) {
@@ -55,7 +58,12 @@ Json InvalidObjectsJson(const CatalogState& state) {
 int CmdInfo(const Args& args) {
     COptions options;
     if (!options.Parse("info", args,
-                       {{"service", true}, {"user", true}, {"mode", true}, {"password-file", true}, {"json", false}}))
+                       {{"service", true},
+                        {"user", true},
+                        {"external-auth", false},
+                        {"mode", true},
+                        {"password-file", true},
+                        {"json", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
@@ -63,21 +71,22 @@ int CmdInfo(const Args& args) {
         return UsageError("info", "--service is required");
     if (!options.Positional().empty())
         return UsageError("info", "unexpected argument " + options.Positional()[0]);
+    std::string user;
     int authMode = 0;
-    if (!ChooseAuthMode(options, options.Value("user", "SYS"), authMode))
-        return UsageError("info", "--mode takes default or sysdba");
+    if (!ChooseAccount("info", options, user, authMode))
+        return kExitUsage;
     std::string service = options.Value("service");
     std::string password;
-    if (!ObtainDbaPassword("info", options.Value("password-file"), password))
+    if (!ObtainAccountPassword("info", options, user, password))
         return kExitUsage;
 
     CRunOutput output(service, false, {});
     output.AddSecret(password);
     CCliMessageService messages(output, ScriptErrorPolicy::Stop);
-    messages.SetAccount(options.Value("user", "SYS"), service);
+    messages.SetAccount(user, service);
     CScopedThreadMessageService scope(&messages);
     CCatalogInstaller engine;
-    if (!ConnectDba(engine, options.Value("user", "SYS"), password, service, authMode, /*inspectOnly=*/true))
+    if (!ConnectDba(engine, user, password, service, authMode, /*inspectOnly=*/true))
         return kExitFailed;
     COCISession* session = engine.DbaSession();
     CatalogState state;

@@ -12,6 +12,7 @@
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "config/ConfigList.h"
+#include "db/DbDriver.h"
 #include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallPlan.h"
@@ -27,7 +28,7 @@ namespace tamrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tamrel-config install --service S [--user U] [--mode default|sysdba]\n"
+    "usage: tamrel-config install --service S [--user U | --external-auth] [--mode default|sysdba]\n"
     "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
     "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
     "         [--yes] [--if-needed] [--plan] [--password-file F] [--on-script-error ask|skip|stop]\n"
@@ -40,6 +41,10 @@ const char* const kHelp =
     "  --service S                  net service name (see tamrel-config services); (LOCAL) for\n"
     "                               the local default database\n"
     "  --user U                     administrator account (default SYS)\n"
+    "  --external-auth              connect as /@S: the Oracle client's wallet (external password\n"
+    "                               store) names the account and holds its password; none is\n"
+    "                               asked for, and the list file stores the user \"/\" and no\n"
+    "                               password. Give --mode sysdba for a SYS credential\n"
     "  --mode M                     default or sysdba; without it, sysdba for SYS (9i and later\n"
     "                               accept SYS only so) and default for any other account\n"
     "  --default-tablespace T       default tablespace of user TAMREL: an existing permanent\n"
@@ -70,6 +75,8 @@ const char* const kHelp =
     "  --quiet                      only errors, questions and the summary\n\n"
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
     "example:\n"
+    "  tamrel-config install --service PROD1 --external-auth --mode sysdba \\\n"
+    "      --default-tablespace USERS --temporary-tablespace TEMP\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
     "      --default-tablespace USERS --temporary-tablespace TEMP\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G --yes --plan \\\n"
@@ -82,6 +89,7 @@ const char* const kHelp =
 
 const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"user", true},
+                                        {"external-auth", false},
                                         {"mode", true},
                                         {"default-tablespace", true},
                                         {"default-datafile", true},
@@ -135,9 +143,8 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
     if (!options.Has("service"))
         return UsageError("install", "--service is required");
     request.values.strServiceName = options.Value("service");
-    request.values.strUserName = options.Value("user", "SYS");
-    if (!ChooseAuthMode(options, request.values.strUserName, request.values.nAuthMode))
-        return UsageError("install", "--mode takes default or sysdba");
+    if (!ChooseAccount("install", options, request.values.strUserName, request.values.nAuthMode))
+        return kExitUsage;
     if (!ParseScriptErrorPolicy(options.Value("on-script-error", "ask"), request.policy))
         return UsageError("install", "--on-script-error takes ask, skip or stop");
     request.temporaryChoice.temporary = true;
@@ -310,9 +317,9 @@ int CmdInstall(const Args& args) {
         return rc;
     if (!ConfigFolderComplete("install"))
         return kExitNothingDone;
-    if (!ObtainDbaPassword("install", options.Value("password-file"), request.values.strPassword))
+    if (!ObtainAccountPassword("install", options, request.values.strUserName, request.values.strPassword))
         return kExitUsage;
-    if (request.values.strPassword.empty())
+    if (request.values.strPassword.empty() && request.values.strUserName != db::kExternalUser)
         return UsageError("install", LoadStr(str::kInputPassword));
     ConfigEntry entry{};
     if (!MakeConfigEntry(request.values, entry))

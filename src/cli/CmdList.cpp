@@ -15,7 +15,9 @@ namespace {
 const char* const kHelp =
     "usage: tamrel-config list [--json]\n\n"
     "Shows the configured databases of the list file in file order: service, user,\n"
-    "authentication mode and tablespaces (never the password).\n\n"
+    "authentication mode, tablespaces and where the administrator's password is kept (never\n"
+    "the password): scrambled in the list file, or external (the user \"/\": the Oracle\n"
+    "client's wallet holds it).\n\n"
     "  --json   one JSON object for scripts: {\"databases\":[{\"service\":...},...],\"driver\":...}\n\n"
     "exit codes: 0 listed, 1 the list file cannot be read, 2 usage error, 3 no list file\n";
 
@@ -26,16 +28,18 @@ void PrintJson(const std::vector<ConfigEntry>& entries) {
                              {"user", ConfigFieldText(e.szUserName)},
                              {"mode", AuthModeLabel(e.nAuthMode)},
                              {"defaultTablespace", ConfigFieldText(e.szDefaultTablespace)},
-                             {"temporaryTablespace", ConfigFieldText(e.szTemporaryTablespace)}});
+                             {"temporaryTablespace", ConfigFieldText(e.szTemporaryTablespace)},
+                             {"passwordStorage", PasswordStorageName(EntryPasswordStorage(e))}});
     PrintJsonObject({{"databases", std::move(databases)}});
 }
 
 void PrintTable(const std::vector<ConfigEntry>& entries) {
-    std::vector<std::vector<std::string>> rows = {{"SERVICE", "USER", "MODE", "DEFAULT", "TEMPORARY"}};
+    std::vector<std::vector<std::string>> rows = {{"SERVICE", "USER", "MODE", "DEFAULT", "TEMPORARY", "PASSWORD"}};
     for (const ConfigEntry& e : entries)
         rows.push_back({ConfigFieldText(e.szServiceName), ConfigFieldText(e.szUserName), AuthModeLabel(e.nAuthMode),
-                        ConfigFieldText(e.szDefaultTablespace), ConfigFieldText(e.szTemporaryTablespace)});
-    std::vector<size_t> widths(5, 0);
+                        ConfigFieldText(e.szDefaultTablespace), ConfigFieldText(e.szTemporaryTablespace),
+                        PasswordStorageName(EntryPasswordStorage(e))});
+    std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], row[c].size());

@@ -20,8 +20,8 @@ namespace tamrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tamrel-config uninstall --service S [--user U] [--mode default|sysdba] [--password-file F]\n"
-    "         [--plan] [--yes] [--drop-tablespaces] [--keep-entry] [--json]\n\n"
+    "usage: tamrel-config uninstall --service S [--user U | --external-auth] [--mode default|sysdba]\n"
+    "         [--password-file F] [--plan] [--yes] [--drop-tablespaces] [--keep-entry] [--json]\n\n"
     "Removes what an installation made in one database: the user TAMREL with its objects\n"
     "(DROP USER TAMREL CASCADE), the role TAMREL_MONITORING_ROLE and the SYS.T... views of the\n"
     "release's list. Only what exists is dropped. Grants to PUBLIC on SYS packages stay (other\n"
@@ -30,6 +30,9 @@ const char* const kHelp =
     "the list file.\n\n"
     "  --service S         net service name; (LOCAL) for the local default database\n"
     "  --user U            administrator account (default SYS)\n"
+    "  --external-auth     connect as /@S: the Oracle client's wallet names the account and\n"
+    "                      holds its password; none is asked for (not with --user or\n"
+    "                      --password-file)\n"
     "  --mode M            default or sysdba; without it, sysdba for SYS (9i and later accept\n"
     "                      SYS only so) and default for any other account\n"
     "  --password-file F   read the password from the first line of F\n"
@@ -51,9 +54,10 @@ const char* const kHelp =
     "            refused or the list file could not be updated; 2 usage error (also no --yes\n"
     "            and no terminal); 3 could not connect, or the catalog folder Config/ is missing\n";
 
-const std::vector<OptionSpec> kSpecs = {{"service", true},           {"user", true},        {"mode", true},
-                                        {"password-file", true},     {"plan", false},       {"yes", false},
-                                        {"drop-tablespaces", false}, {"keep-entry", false}, {"json", false}};
+const std::vector<OptionSpec> kSpecs = {
+    {"service", true},       {"user", true},  {"mode", true}, {"external-auth", false},
+    {"password-file", true}, {"plan", false}, {"yes", false}, {"drop-tablespaces", false},
+    {"keep-entry", false},   {"json", false}};
 
 struct Request {
     std::string service;
@@ -81,9 +85,8 @@ int ParseRequest(const COptions& options, Request& request) {
     if (!options.Has("service"))
         return UsageError("uninstall", "--service is required");
     request.service = options.Value("service");
-    request.user = options.Value("user", "SYS");
-    if (!ChooseAuthMode(options, request.user, request.authMode))
-        return UsageError("uninstall", "--mode takes default or sysdba");
+    if (!ChooseAccount("uninstall", options, request.user, request.authMode))
+        return kExitUsage;
     request.plan = options.Has("plan");
     request.yes = options.Has("yes");
     request.dropTablespaces = options.Has("drop-tablespaces");
@@ -229,7 +232,7 @@ int CmdUninstall(const Args& args) {
     if (!ConfigFolderComplete("uninstall"))
         return kExitNothingDone;
     std::string password;
-    if (!ObtainDbaPassword("uninstall", options.Value("password-file"), password))
+    if (!ObtainAccountPassword("uninstall", options, request.user, password))
         return kExitUsage;
 
     CConsole::Instance().SetJsonMode(request.json);

@@ -20,7 +20,8 @@ namespace tamrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tamrel-config verify --service S [--user U] [--mode default|sysdba] [--password-file F] [--json]\n\n"
+    "usage: tamrel-config verify --service S [--user U | --external-auth] [--mode default|sysdba]\n"
+    "         [--password-file F] [--json]\n\n"
     "Connects as the administrator and compares the database with the catalog this program\n"
     "ships for its release: the version row; every catalog table, index, view and PL/SQL unit\n"
     "present and VALID (an invalid unit with its DBA_ERRORS lines); the SYS.T... views of the\n"
@@ -30,6 +31,9 @@ const char* const kHelp =
     "objects in the TAMREL schema that the catalog does not make (drift). Only queries.\n\n"
     "  --service S        net service name; (LOCAL) for the local default database\n"
     "  --user U           administrator account (default SYS)\n"
+    "  --external-auth    connect as /@S: the Oracle client's wallet names the account and\n"
+    "                     holds its password; none is asked for (not with --user or\n"
+    "                     --password-file)\n"
     "  --mode M           default or sysdba; without it, sysdba for SYS (9i and later accept\n"
     "                     SYS only so) and default for any other account\n"
     "  --password-file F  read the password from the first line of F\n"
@@ -80,7 +84,12 @@ void PrintReport(const VerifyReport& report) {
 int CmdVerify(const Args& args) {
     COptions options;
     if (!options.Parse("verify", args,
-                       {{"service", true}, {"user", true}, {"mode", true}, {"password-file", true}, {"json", false}}))
+                       {{"service", true},
+                        {"user", true},
+                        {"external-auth", false},
+                        {"mode", true},
+                        {"password-file", true},
+                        {"json", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
@@ -88,15 +97,15 @@ int CmdVerify(const Args& args) {
         return UsageError("verify", "--service is required");
     if (!options.Positional().empty())
         return UsageError("verify", "unexpected argument " + options.Positional()[0]);
-    const std::string user = options.Value("user", "SYS");
+    std::string user;
     int authMode = 0;
-    if (!ChooseAuthMode(options, user, authMode))
-        return UsageError("verify", "--mode takes default or sysdba");
+    if (!ChooseAccount("verify", options, user, authMode))
+        return kExitUsage;
     if (!ConfigFolderComplete("verify"))
         return kExitNothingDone;
     const std::string service = options.Value("service");
     std::string password;
-    if (!ObtainDbaPassword("verify", options.Value("password-file"), password))
+    if (!ObtainAccountPassword("verify", options, user, password))
         return kExitUsage;
 
     CRunOutput output(service, false, {});

@@ -9,7 +9,7 @@ namespace tamrel::cli {
 
 using Args = std::vector<std::string>;
 
-int CmdSandbox(const Args& args);   // sandbox init|list|reset|sql|fault
+int CmdSandbox(const Args& args);   // sandbox init|list|reset|sql|fault|journal|wallet
 int CmdList(const Args& args);      // list [--json]
 int CmdRemove(const Args& args);    // remove SERVICE... [--yes]
 int CmdInstall(const Args& args);   // install --service S ...
@@ -20,5 +20,6 @@ int CmdCheck(const Args& args);     // check --service S ... | check --all | che
 int CmdVerify(const Args& args);    // verify --service S ...
 int CmdStatus(const Args& args);    // status [SERVICE...] [--jobs N]
 int CmdUninstall(const Args& args); // uninstall --service S ...
+int CmdPasswd(const Args& args);    // passwd SERVICE [--user U | --external-auth] ...
 
 } // namespace tamrel::cli

@@ -121,16 +121,21 @@ bool PromptWithoutEcho(std::string& password) {
 } // namespace
 
 bool ObtainDbaPassword(const char* command, const std::string& passwordFile, std::string& password) {
+    return ObtainPassword(command, passwordFile, kDbaPasswordVariable, /*offersFile=*/true, password);
+}
+
+bool ObtainPassword(const char* command, const std::string& passwordFile, const char* variable, bool offersFile,
+                    std::string& password) {
     password.clear();
     if (!passwordFile.empty())
         return ReadPasswordFile(command, passwordFile, password);
-    if (const char* value = std::getenv(kDbaPasswordVariable); value && *value) {
+    if (const char* value = std::getenv(variable); value && *value) {
         password = value;
         return true;
     }
     if (!isatty(STDIN_FILENO)) {
-        UsageError(command, std::string("no password: set ") + kDbaPasswordVariable +
-                                ", give --password-file, or run on a terminal to be asked");
+        UsageError(command, std::string("no password: set ") + variable + (offersFile ? ", give --password-file" : "") +
+                                ", or run on a terminal to be asked");
         return false;
     }
     if (!PromptWithoutEcho(password)) {

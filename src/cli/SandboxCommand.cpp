@@ -1,8 +1,11 @@
 // tamrel-config sandbox: administration of the built-in simulated databases.
 #include "cli/Commands.h"
+#include "cli/DbaPassword.h"
 #include "common/JsonText.h"
 #include "db/sandbox/SandboxApi.h"
+#include "db/sandbox/SandboxWallet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +27,8 @@ const char* const kUsage =
     "  fault list NAME\n"
     "  fault clear NAME\n"
     "  kill-sessions NAME                              end every open session of a database\n"
-    "  journal NAME on|off|clear|show [--json]         record and show the statements sessions send\n\n"
+    "  journal NAME on|off|clear|show [--json]         record and show the statements sessions send\n"
+    "  wallet add NAME USER | remove NAME | list       the simulated wallet of external logons\n\n"
     "The passwords default to change_on_install (SYS) and manager (SYSTEM); the variables\n"
     "TAMREL_SANDBOX_SYS_PASSWORD and TAMREL_SANDBOX_SYSTEM_PASSWORD set them without a\n"
     "command-line argument. COMMAND --help describes a command.\n";
@@ -339,6 +343,59 @@ int Journal(const Args& args) {
     return 0;
 }
 
+const char* const kWalletUsage =
+    "usage: tamrel-config sandbox wallet add NAME USER\n"
+    "       tamrel-config sandbox wallet remove NAME\n"
+    "       tamrel-config sandbox wallet list\n\n"
+    "The sandbox's stand-in for an Oracle wallet (the external password store that mkstore\n"
+    "fills): for database NAME, the account an external logon (/@NAME, --external-auth)\n"
+    "becomes. It keeps the account's password digest as the simulated server does, never\n"
+    "the password, in <home>/Sandbox/wallet (mode 0600); a password changed on the server\n"
+    "afterwards makes the logon fail, as a stale wallet does. An external logon to a database\n"
+    "without a credential fails with ORA-01017.\n\n"
+    "  add      asks for USER's password on a terminal, or reads it from\n"
+    "           TAMREL_SANDBOX_WALLET_PASSWORD; never from the command line\n"
+    "  remove   forgets NAME's credential\n"
+    "  list     one line per credential: NAME and USER\n\n"
+    "example:\n"
+    "  TAMREL_SANDBOX_WALLET_PASSWORD=change_on_install tamrel-config sandbox wallet add ORA19C SYS\n"
+    "  tamrel-config install --service ORA19C --external-auth --mode sysdba ...\n\n"
+    "exit codes: 0 done, 1 the database or the wallet file cannot be used, 2 usage error\n";
+
+int Wallet(const Args& args) {
+    if (WantsHelp(args))
+        return Usage(kWalletUsage, false);
+    const std::string action = args.size() > 1 ? args[1] : "";
+    std::string error;
+    if (action == "list" && args.size() == 2) {
+        for (const auto& credential : sandbox::ListWalletCredentials())
+            std::printf("%s\t%s\n", credential.service.c_str(), credential.user.c_str());
+        return 0;
+    }
+    if (action == "remove" && args.size() == 3) {
+        bool removed = false;
+        if (!sandbox::RemoveWalletCredential(args[2], removed, &error)) {
+            std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s: %s\n", args[2].c_str(), removed ? "credential removed" : "no credential in the wallet");
+        return 0;
+    }
+    if (action != "add" || args.size() != 4)
+        return Usage(kWalletUsage, true);
+    std::string password;
+    if (!ObtainPassword("sandbox wallet", "", "TAMREL_SANDBOX_WALLET_PASSWORD", /*offersFile=*/false, password))
+        return 2;
+    const bool added = sandbox::AddWalletCredential(args[2], args[3], password, &error);
+    std::fill(password.begin(), password.end(), '\0');
+    if (!added) {
+        std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: external logons connect as %s\n", args[2].c_str(), args[3].c_str());
+    return 0;
+}
+
 } // namespace
 
 int CmdSandbox(const Args& args) {
@@ -361,6 +418,8 @@ int CmdSandbox(const Args& args) {
         return KillSessions(args);
     if (sub == "journal")
         return Journal(args);
+    if (sub == "wallet")
+        return Wallet(args);
     std::fprintf(stderr, "tamrel-config sandbox: unknown command '%s'\n\n", sub.c_str());
     return Usage(kUsage, true);
 }

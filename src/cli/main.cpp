@@ -31,6 +31,7 @@ const Command kCommands[] = {
     {"verify", tamrel::cli::CmdVerify, "compare a database's catalog with the shipped one", true},
     {"status", tamrel::cli::CmdStatus, "verify every configured database, one line each"},
     {"uninstall", tamrel::cli::CmdUninstall, "remove the catalog from a database", true},
+    {"passwd", tamrel::cli::CmdPasswd, "change a listed database's stored credential, tried first", true},
     {"services", tamrel::cli::CmdServices, "list the net service names the client knows"},
     {"sandbox", tamrel::cli::CmdSandbox, "administer the built-in simulated databases"},
 };
@@ -41,19 +42,21 @@ void PrintUsage(std::FILE* out) {
     for (const auto& c : kCommands)
         std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
     std::fprintf(out,
-                 "\n  --version  print the version and the active database driver\n"
+                 "\n  --version  print the version, the home and catalog folders and the database driver\n"
                  "  --help     this text; COMMAND --help for a command's options\n\n"
                  "environment:\n"
                  "  TAMREL_HOME                    the home directory: list file, Config/, Sandbox/\n"
-                 "                                 (default: the program's folder)\n"
+                 "                                 (default: the program's folder; installed in a\n"
+                 "                                 prefix, $XDG_DATA_HOME/tamrel or ~/.local/share/tamrel)\n"
                  "  TAMREL_DRIVER                  oci or sandbox (default: the Oracle client when it\n"
                  "                                 loads, else the built-in sandbox)\n"
                  "  TAMREL_DBA_PASSWORD            the administrator's password of install, info,\n"
-                 "                                 check, verify and uninstall\n"
+                 "                                 check, verify, uninstall and passwd\n"
                  "  TAMREL_CATALOG_OWNER_PASSWORD  the catalog owner's password (16 characters of A-Z,\n"
                  "                                 0-9, _; a built-in default when unset)\n"
                  "  TNS_ADMIN                      the folder of tnsnames.ora\n"
-                 "  TAMREL_SANDBOX_LATENCY_MS      a delay per sandbox round trip, to watch a run\n\n"
+                 "  TAMREL_SANDBOX_LATENCY_MS      a delay per sandbox round trip, to watch a run\n"
+                 "  TAMREL_SANDBOX_WALLET_PASSWORD the password sandbox wallet add stores for an account\n\n"
                  "examples:\n"
                  "  tamrel-config services\n"
                  "  tamrel-config install --service ORA10G --default-tablespace USERS --temporary-tablespace TEMP\n"

@@ -65,4 +65,13 @@ bool MakeConfigEntry(const ConfigValues& values, ConfigEntry& entry) {
     return true;
 }
 
+PasswordStorage EntryPasswordStorage(const ConfigEntry& entry) {
+    return ConfigFieldText(entry.szUserName) == kExternalUserName ? PasswordStorage::External
+                                                                  : PasswordStorage::Scrambled;
+}
+
+const char* PasswordStorageName(PasswordStorage storage) {
+    return storage == PasswordStorage::External ? "external" : "scrambled";
+}
+
 } // namespace tamrel

@@ -52,4 +52,14 @@ void ShowConfigValueTooLong(const char* fieldLabel);
 // "DEFAULT", "SYSDBA" or "SYSOPER" (any other value).
 const char* AuthModeLabel(std::int32_t mode);
 
+// The user name of an entry that logs on externally (/@SERVICE): Oracle's own spelling, as
+// the database layer reads it. Such an entry keeps no password.
+inline constexpr const char* kExternalUserName = "/";
+
+// Where an entry's administrator password is kept.
+enum class PasswordStorage { Scrambled, External };
+PasswordStorage EntryPasswordStorage(const ConfigEntry& entry);
+// "scrambled" or "external", as the command line shows it.
+const char* PasswordStorageName(PasswordStorage storage);
+
 } // namespace tamrel

@@ -19,8 +19,12 @@ void COCISession::setPassword(const std::string& password) {
 }
 
 int COCISession::startUp(bool, bool, bool, bool, bool) {
-    tamrel::db::ConnectParams params{
-        .serviceName = m_strServiceName, .user = m_strUser, .password = m_strPassword, .mode = m_nConnectMode};
+    const bool external = m_strUser == tamrel::db::kExternalUser;
+    tamrel::db::ConnectParams params{.serviceName = m_strServiceName,
+                                     .user = external ? std::string() : m_strUser,
+                                     .password = external ? std::string() : m_strPassword,
+                                     .mode = m_nConnectMode,
+                                     .external = external};
     int status = m_pImpl->Connect(params);
     std::fill(params.password.begin(), params.password.end(), '\0');
     if (status != tamrel::db::kStatusSuccess)

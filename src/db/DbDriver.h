@@ -38,7 +38,13 @@ struct ConnectParams {
     std::string user;
     std::string password;
     int mode = kModeDefault;
+    // External authentication (/@SERVICE): the client's wallet names the account and holds
+    // its password; user and password are not sent.
+    bool external = false;
 };
+
+// The user name of an external logon in the list file and on the command line.
+inline constexpr const char* kExternalUser = "/";
 
 struct ServerVersion {
     int major = 0;

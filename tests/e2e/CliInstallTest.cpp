@@ -113,7 +113,8 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
     EXPECT_EQ(list.out.find(kSysPassword), std::string::npos);
     EXPECT_EQ(JsonWithoutDriver(list.out).rfind(
                   "{\"databases\":[{\"service\":\"ORA7\",\"user\":\"SYS\",\"mode\":"
-                  "\"DEFAULT\",\"defaultTablespace\":\"USERS\",\"temporaryTablespace\":\"TEMP\"}",
+                  "\"DEFAULT\",\"defaultTablespace\":\"USERS\",\"temporaryTablespace\":\"TEMP\","
+                  "\"passwordStorage\":\"scrambled\"}",
                   0),
               0u)
         << list.out;
@@ -289,9 +290,9 @@ TEST_F(CliTest, ListRemoveInfoAndServices) {
     ASSERT_EQ(Install("ORA8", "default").exitCode, 0);
     CliResult list = RunCli({"list"});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out, "SERVICE  USER  MODE     DEFAULT  TEMPORARY\n"
-                        "ORA9I    SYS   SYSDBA   USERS    TEMP\n"
-                        "ORA8     SYS   DEFAULT  USERS    TEMP\n");
+    EXPECT_EQ(list.out, "SERVICE  USER  MODE     DEFAULT  TEMPORARY  PASSWORD\n"
+                        "ORA9I    SYS   SYSDBA   USERS    TEMP       scrambled\n"
+                        "ORA8     SYS   DEFAULT  USERS    TEMP       scrambled\n");
 
     CliResult info =
         RunCli({"info", "--service", "ORA9I", "--mode", "sysdba"}, {{"TAMREL_DBA_PASSWORD", kSysPassword}});

@@ -8,6 +8,7 @@
 #include "config/ConfigList.h"
 #include "db/COCISession.h"
 #include "db/sandbox/SandboxApi.h"
+#include "db/sandbox/SandboxWallet.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/DictionaryQuery.h"
 #include "res/StringTable.h"
@@ -18,6 +19,7 @@
 #include "ui/wizard/FreeSpaceDelegate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -847,6 +849,59 @@ private slots:
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
         QCOMPARE(connection.m_strTnsName, QString("ORA19C"));
+    }
+
+    // The wallet: "/" in the user field, no password, and the entry stores none. Without a
+    // credential for the service the server refuses the logon.
+    void walletLogonStoresNoPassword() {
+        Open();
+        Next();
+        QCheckBox* wallet = Ctl<QCheckBox>(21343);
+        QVERIFY(wallet && !wallet->isChecked());
+        Ctl<QComboBox>(21313)->setCurrentIndex(kSysdba);
+        Ctl<QComboBox>(1780)->setEditText("ORA9I");
+        Click(wallet);
+        QCOMPARE(Ctl<QLineEdit>(1630)->text(), QString("/"));
+        QVERIFY(!Ctl<QLineEdit>(1634)->isEnabled());
+        QVERIFY(NextOn());
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
+        QVERIFY2(!Texts().empty() && Texts()[0].find("ORA-01017") != std::string::npos,
+                 Texts().empty() ? "no message" : Texts()[0].c_str());
+
+        std::string error;
+        QVERIFY2(tamrel::sandbox::AddWalletCredential("ORA9I", "SYS", kSysPassword, &error), error.c_str());
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
+        Next();
+        Next();
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInstall));
+        RunInstall();
+        QCOMPARE(Ctl<QLabel>(1008)->text(), Str(21505));
+        tamrel::ConfigEntry entry{};
+        QVERIFY(tamrel::ReadConfigEntry("ORA9I", entry));
+        QCOMPARE(tamrel::ConfigFieldText(entry.szUserName), std::string("/"));
+        QCOMPARE(tamrel::ConfigFieldText(entry.szPassword), std::string());
+        QCOMPARE(entry.nAuthMode, kSysdba);
+        Click(Dlg().FinishButton());
+    }
+
+    // Reconfigure of an external entry opens with the wallet ticked and Next on.
+    void reconfigureKeepsTheWallet() {
+        CInstallPageConnection& connection = Dlg().m_pageConnection;
+        connection.m_strTnsName = "ORA9I";
+        connection.m_strUserName = "/";
+        connection.m_nAuthMode = kSysdba;
+        Open();
+        Next();
+        QVERIFY(Ctl<QCheckBox>(21343)->isChecked());
+        QVERIFY(!Ctl<QLineEdit>(1634)->isEnabled());
+        QVERIFY(NextOn());
+        Click(Ctl<QCheckBox>(21343));
+        QCOMPARE(Ctl<QLineEdit>(1630)->text(), QString("SYS"));
+        QVERIFY(Ctl<QLineEdit>(1634)->isEnabled());
+        QVERIFY(!NextOn());
     }
 
     // New in the list window: the whole road on 9i ends with the new row marked "Success".

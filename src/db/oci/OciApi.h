@@ -38,6 +38,7 @@ inline constexpr unsigned kAttrCharSize = 286; // ub2, on a parameter
 inline constexpr unsigned kOciDefault = 0;
 inline constexpr unsigned kOciThreaded = 0x1;
 inline constexpr unsigned kCredRdbms = 1;
+inline constexpr unsigned kCredExt = 2; // the wallet's (or the operating system's) credentials
 inline constexpr unsigned kNtvSyntax = 1;
 inline constexpr unsigned short kFetchNext = 0x2;
 

@@ -77,15 +77,17 @@ int COciSession::Connect(const ConnectParams& params) {
         return api.AttrSet(target, type, const_cast<void*>(value), static_cast<unsigned>(size), attr, m_pErr);
     };
     rc = set(m_pSvc, kHtypeSvcCtx, m_pSrv, 0, kAttrServer);
-    if (rc == kOciSuccess)
+    // An external logon sends no name and no password: the client takes both from its wallet.
+    if (rc == kOciSuccess && !params.external)
         rc = set(m_pSes, kHtypeSession, params.user.data(), params.user.size(), kAttrUsername);
-    if (rc == kOciSuccess)
+    if (rc == kOciSuccess && !params.external)
         rc = set(m_pSes, kHtypeSession, params.password.data(), params.password.size(), kAttrPassword);
     if (rc == kOciSuccess)
         rc = set(m_pSvc, kHtypeSvcCtx, m_pSes, 0, kAttrSession);
     if (rc != kOciSuccess)
         return Abandon(rc);
-    rc = api.SessionBegin(m_pSvc, m_pErr, m_pSes, kCredRdbms, static_cast<unsigned>(params.mode));
+    rc = api.SessionBegin(m_pSvc, m_pErr, m_pSes, params.external ? kCredExt : kCredRdbms,
+                          static_cast<unsigned>(params.mode));
     if (rc != kOciSuccess && rc != kOciSuccessWithInfo)
         return Abandon(rc);
     m_bBegun = true;
@@ -94,7 +96,8 @@ int COciSession::Connect(const ConnectParams& params) {
     DbError warning = rc == kOciSuccessWithInfo ? ReadError(api, m_pErr, kHtypeError, rc) : DbError{};
     ReadVersion();
     // As the administrator wrote it, like the sandbox: callers compare it without regard to case.
-    m_strUser = params.user;
+    // An external logon's account is the one the wallet chose: the server says which.
+    m_strUser = params.external ? QuerySessionUser() : params.user;
     m_error = warning;
     return kStatusSuccess;
 }
@@ -120,6 +123,15 @@ void COciSession::ReadVersion() {
     ReleaseNumbers numbers = packed ? DecodeRelease(packed) : ParseBanner(m_version.text);
     m_version.major = numbers.major;
     m_version.minor = numbers.minor;
+}
+
+std::string COciSession::QuerySessionUser() {
+    COciStatement query(*this);
+    Row row;
+    if (query.Prepare("SELECT USER FROM DUAL") == kStatusSuccess && query.Execute() == kStatusSuccess &&
+        query.Fetch(row) == kStatusSuccess && !row.empty() && row[0])
+        return *row[0];
+    return {};
 }
 
 void COciSession::Disconnect() {

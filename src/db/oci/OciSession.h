@@ -46,6 +46,7 @@ private:
     bool Alloc(void** handle, unsigned type);
     void ReleaseHandles();
     void ReadVersion();
+    std::string QuerySessionUser();
 
     std::shared_ptr<COciEnvironment> m_pEnv;
     void* m_pErr = nullptr;

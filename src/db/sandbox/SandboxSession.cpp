@@ -6,12 +6,14 @@
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SandboxApi.h"
 #include "db/sandbox/SandboxStatement.h"
+#include "db/sandbox/SandboxWallet.h"
 #include "db/sandbox/SessionKills.h"
 #include "db/sandbox/StatementJournal.h"
 #include "db/sandbox/TableData.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace tamrel::sandbox {
@@ -193,8 +195,18 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
     std::lock_guard<std::recursive_mutex> guard(db.Mutex());
     CStore& store = db.Store();
     std::string user = ToUpper(params.user);
+    std::string digest = PasswordDigest(user, params.password, db.Code());
+    if (params.external) {
+        // The wallet names the account; without a credential for the service the logon
+        // has no account at all, as on a real server.
+        std::optional<WalletCredential> credential = FindWalletCredential(params.serviceName);
+        if (!credential)
+            return Fail(1017);
+        user = credential->user;
+        digest = credential->digest;
+    }
     auto row = store.Query("SELECT password, account_status FROM users WHERE username = ?", {user});
-    if (user.empty() || row.empty() || row[0][0].value_or("") != PasswordDigest(user, params.password, db.Code()))
+    if (user.empty() || row.empty() || row[0][0].value_or("") != digest)
         return Fail(1017);
     bool sysdba = params.mode == tamrel::db::kModeSysdba, sysoper = params.mode == tamrel::db::kModeSysoper;
     if ((sysdba || sysoper) && !HasSysPrivDirect(store, user, sysdba ? "SYSDBA" : "SYSOPER"))
@@ -217,7 +229,7 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
     s.sysoper = sysoper;
     s.id = db.AttachSession({s.user, s.schema, "tamrel"});
     m_core->killEpoch = KillEpoch(store);
-    m_core->loginUser = params.user;
+    m_core->loginUser = params.external ? user : params.user;
     m_core->connected = true;
     RefreshJournalSwitch(db);
     return tamrel::db::kStatusSuccess;

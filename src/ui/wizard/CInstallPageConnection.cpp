@@ -14,6 +14,8 @@
 #include "ui/wizard/WaitCursor.h"
 #include "ui_dialog21104.h"
 
+#include <QCheckBox>
+
 #include <algorithm>
 
 using tamrel::LoadStr;
@@ -26,6 +28,31 @@ CInstallPageConnection::CInstallPageConnection(QWidget* parent)
     m_ui->ctl_21312->hide();
     connect(m_ui->ctl_1630, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
     connect(m_ui->ctl_1634, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
+    connect(m_ui->ctl_21343, &QCheckBox::toggled, this, &CInstallPageConnection::OnWalletToggled);
+}
+
+bool CInstallPageConnection::UsesWallet() const {
+    return m_strUserName == QLatin1String(tamrel::kExternalUserName);
+}
+
+// The wallet names the account: the user field shows "/" and no password is typed.
+void CInstallPageConnection::OnWalletToggled(bool wallet) {
+    if (IsUpdatingData())
+        return;
+    UpdateData(true);
+    if (wallet) {
+        m_strUserNameBeforeWallet = m_strUserName;
+        m_strUserName = QLatin1String(tamrel::kExternalUserName);
+        m_strPassword.clear();
+    } else {
+        m_strUserName = m_strUserNameBeforeWallet.isEmpty() ? QStringLiteral("SYS") : m_strUserNameBeforeWallet;
+    }
+    UpdateData(false);
+    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kNext : 0);
+}
+
+bool CInstallPageConnection::CanGoNext() const {
+    return UsesWallet() || !m_strPassword.isEmpty();
 }
 
 CInstallPageConnection::~CInstallPageConnection() = default;
@@ -44,6 +71,8 @@ void CInstallPageConnection::DoDataExchange(bool save) {
     SelectTnsName(m_strTnsName);
     m_ui->ctl_1634->setText(m_strPassword);
     m_ui->ctl_1630->setText(m_strUserName);
+    m_ui->ctl_21343->setChecked(UsesWallet());
+    m_ui->ctl_1634->setEnabled(!UsesWallet());
     m_ui->ctl_21312->setText(m_strConnecting);
     const bool offered = m_nAuthMode >= 0 && m_nAuthMode < m_ui->ctl_21313->count();
     m_ui->ctl_21313->setCurrentIndex(offered ? m_nAuthMode : -1);
@@ -104,10 +133,10 @@ void CInstallPageConnection::OnFocusPassword() {
 bool CInstallPageConnection::OnSetActive() {
     UpdateData(false);
     UpdateData(true);
-    Sheet()->PostWizardButtons(m_strPassword.isEmpty() ? CWizardSheet::kBack
-                                                       : CWizardSheet::kBack | CWizardSheet::kNext);
+    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kBack | CWizardSheet::kNext : CWizardSheet::kBack);
     m_strPrevTnsName = m_strTnsName;
     m_strPrevPassword = m_strPassword;
+    m_strPrevUserName = m_strUserName;
     m_ui->ctl_1630->setEnabled(false);
     return CWizardPage::OnSetActive();
 }
@@ -117,18 +146,19 @@ void CInstallPageConnection::OnCredentialsChange() {
     if (IsUpdatingData())
         return;
     UpdateData(true);
-    Sheet()->PostWizardButtons(m_strPassword.isEmpty() ? 0 : CWizardSheet::kNext);
+    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kNext : 0);
 }
 
 int CInstallPageConnection::OnWizardNext() {
     UpdateData(true);
     CInstallDlg* sheet = InstallSheet(this);
-    if (sheet->IsConnected() && m_strTnsName == m_strPrevTnsName && m_strPassword == m_strPrevPassword)
+    if (sheet->IsConnected() && m_strTnsName == m_strPrevTnsName && m_strPassword == m_strPrevPassword &&
+        m_strUserName == m_strPrevUserName)
         return 0;
 
     CWaitCursor wait;
     UpdateData(true);
-    if (m_strPassword.isEmpty()) {
+    if (m_strPassword.isEmpty() && !UsesWallet()) {
         tamrel::ShowMessageId(tamrel::str::kInputPassword, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
         m_ui->ctl_1634->setFocus();
         return 1;

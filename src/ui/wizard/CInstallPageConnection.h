@@ -1,7 +1,8 @@
 #pragma once
 // Page 2 of the wizard: password, service name and authentication mode of the DBA
-// account (user SYS). Next opens the DBA session, checks the release and asks before an
-// existing catalog is upgraded.
+// account (user SYS, or "/" when the Oracle client's wallet names the account). Next
+// opens the DBA session, checks the release and asks before an existing catalog is
+// upgraded.
 #include "ui/support/CWizardPage.h"
 
 #include <QString>
@@ -37,12 +38,16 @@ public:
     QString m_strTnsName;
     QString m_strPrevTnsName;
     QString m_strPrevPassword;
+    QString m_strPrevUserName;
 
 protected:
     void DoDataExchange(bool save) override;
 
 private:
     void OnCredentialsChange();
+    void OnWalletToggled(bool wallet);
+    bool UsesWallet() const;
+    bool CanGoNext() const;
     void OnFocusPassword();
     bool CheckEntryLengths();
     enum class ConnectOutcome { Failed, Declined, Proceed };
@@ -51,4 +56,5 @@ private:
     void SelectTnsName(const QString& name);
 
     std::unique_ptr<Ui::Dialog21104> m_ui;
+    QString m_strUserNameBeforeWallet; // put back when the wallet is unticked
 };

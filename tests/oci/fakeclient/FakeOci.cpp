@@ -300,15 +300,18 @@ int OCISessionBegin(void* svchp, void* errhp, void* usrhp, unsigned credt, unsig
     err->records.clear();
     if (!svc->server || !svc->server->attached)
         return Fail(err, 24327, "ORA-24327: need explicit attach before authenticating a user");
-    if (credt != 1)
+    if (credt != 1 && credt != 2)
         return Fail(err, 1017, "ORA-01017: invalid username/password; logon denied");
     if (session->backend)
         return Fail(err, 24313, "ORA-24313: user already authenticated");
     if (auto* env = static_cast<const Env*>(session->owner); env && !env->ServesThisThread())
         return Fail(err, 3106, "ORA-03106: fatal two-task communication protocol error");
     auto backend = Backend().CreateSession();
-    tamrel::db::ConnectParams params{svc->server->service, session->user, session->password,
-                                     static_cast<int>(mode & 0x6)};
+    // External credentials: the sandbox's wallet stands for the client's.
+    const bool external = credt == 2;
+    tamrel::db::ConnectParams params{svc->server->service, external ? std::string() : session->user,
+                                     external ? std::string() : session->password, static_cast<int>(mode & 0x6),
+                                     external};
     int status = backend->Connect(params);
     if (status != tamrel::db::kStatusSuccess)
         return FromBackend(err, status, backend->LastError());
