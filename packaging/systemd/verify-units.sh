@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the units offline: systemd-analyze verify in a scratch root that holds the
 # system's own units, the program at its installed path and the environment file, and the
-# account file through systemd-sysusers --dry-run. systemd-analyze only warns about an
+# account file through systemd-sysusers --dry-run; the timer is enabled there (systemctl
+# --root) to show that it can be. systemd-analyze only warns about an
 # unknown key or a bad value, so any output at all counts as a failure.
 #   packaging/systemd/verify-units.sh [BUILD_BIN_DIR]     (default build/bin)
 # Needs systemd (systemd-analyze, systemd-sysusers); no running systemd is needed.
@@ -24,6 +25,11 @@ if [ -n "$out" ] || [ $status -ne 0 ]; then
     echo "verify-units: systemd-analyze verify found problems" >&2
     exit 1
 fi
+# The timer's [Install] section: enabling it offline links it where systemd starts it.
+systemctl --root="$root" enable tamrel-batch.timer >/dev/null 2>&1 ||
+    { echo "verify-units: systemctl enable tamrel-batch.timer failed" >&2; exit 1; }
+[ -L "$root/etc/systemd/system/timers.target.wants/tamrel-batch.timer" ] ||
+    { echo "verify-units: enabling the timer linked nothing into timers.target.wants" >&2; exit 1; }
 out=$(systemd-sysusers --dry-run --root="$root" "$here/tamrel.sysusers" 2>&1) || { printf '%s\n' "$out" >&2; exit 1; }
 grep -q "Creating user 'tamrel'" <<<"$out" || { printf '%s\n' "$out" >&2; echo "verify-units: no tamrel account" >&2; exit 1; }
-echo "verify-units: tamrel-batch.service, tamrel-batch.timer and tamrel.sysusers verified"
+echo "verify-units: tamrel-batch.service, tamrel-batch.timer (enabled offline) and tamrel.sysusers verified"
