@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools xvfb xauth
-          clang-format)
+          clang-format libsecret-1-dev gnome-keyring dbus-daemon)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -36,8 +36,8 @@ bool CCliInstaller::PrepareTablespaces(COCISession*) {
     return UseStoredTablespaces();
 }
 
-void CCliInstaller::OnStoredEntryRead(const ConfigEntry& entry) {
-    m_output.AddSecret(ConfigFieldText(entry.szPassword));
+void CCliInstaller::OnStoredPasswordRead(const std::string& password) {
+    m_output.AddSecret(password);
 }
 
 void CCliInstaller::CDisplay::SetPhaseText(const std::string& text) {

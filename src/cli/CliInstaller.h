@@ -30,7 +30,7 @@ public:
     void SetTablespaceChoices(const TablespaceChoice& defaultChoice, const TablespaceChoice& temporaryChoice);
 
 protected:
-    void OnStoredEntryRead(const ConfigEntry& entry) override;
+    void OnStoredPasswordRead(const std::string& password) override;
 
 private:
     class CDisplay : public IPhaseDisplay, public IProgressDisplay {

@@ -227,8 +227,11 @@ void CheckStored(const std::string& service, CheckResult& result) {
             result.error = messages.Text();
         return;
     }
-    DbaAccount account{ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword),
-                       ConfigFieldText(entry.szServiceName), entry.nAuthMode};
+    DbaAccount account;
+    if (!StoredAccount(entry, account, result.error)) {
+        std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+        return;
+    }
     PreflightRequest request;
     request.defaultChoice.name = ConfigFieldText(entry.szDefaultTablespace);
     request.temporaryChoice.name = ConfigFieldText(entry.szTemporaryTablespace);

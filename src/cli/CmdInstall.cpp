@@ -11,7 +11,9 @@
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
+#include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
+#include "config/Keyring.h"
 #include "db/DbDriver.h"
 #include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
@@ -31,7 +33,8 @@ const char* const kHelp =
     "usage: tamrel-config install --service S [--user U | --external-auth] [--mode default|sysdba]\n"
     "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
     "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
-    "         [--yes] [--if-needed] [--plan] [--password-file F] [--on-script-error ask|skip|stop]\n"
+    "         [--yes] [--if-needed] [--plan] [--password-file F] [--store-password scrambled|keyring]\n"
+    "         [--on-script-error ask|skip|stop]\n"
     "         [--log-dir DIR]\n"
     "         [--json] [--quiet]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
@@ -68,6 +71,10 @@ const char* const kHelp =
     "                               the list file. With --json each result holds \"plan\":\n"
     "                               {\"service\",\"statements\":[{\"user\",\"sql\"}],\"questions\"}\n"
     "  --password-file F            read the password from the first line of F\n"
+    "  --store-password W           where the list keeps the password: scrambled (in the list\n"
+    "                               file) or keyring (the desktop keyring, a Secret Service; the\n"
+    "                               list holds a marker). Default: where the service's entry\n"
+    "                               keeps it already, else scrambled\n"
     "  --on-script-error P          a failing table script statement: ask (on a terminal;\n"
     "                               stop otherwise), skip the rest of that script, or stop\n"
     "  --log-dir DIR                also write the log to DIR/SERVICE.log\n"
@@ -101,6 +108,7 @@ const std::vector<OptionSpec> kSpecs = {{"service", true},
                                         {"if-needed", false},
                                         {"plan", false},
                                         {"password-file", true},
+                                        {"store-password", true},
                                         {"on-script-error", true},
                                         {"log-dir", true},
                                         {"json", false},
@@ -114,6 +122,7 @@ struct InstallRequest {
     bool yes = false;
     bool ifNeeded = false;
     bool plan = false;
+    PasswordStorage storage = PasswordStorage::Scrambled;
 };
 
 // The forms that need no database: refused before anything is connected.
@@ -137,6 +146,39 @@ int CheckTablespaceOptions(const COptions& options, const char* kind, Tablespace
     return kExitSuccess;
 }
 
+// --store-password, or where the service's entry keeps its password already; a keyring
+// asked for must answer before anything is installed.
+int ChoosePasswordStorage(const COptions& options, InstallRequest& request) {
+    if (request.values.strUserName == db::kExternalUser) {
+        if (options.Has("store-password"))
+            return UsageError("install", "--external-auth stores no password: leave out --store-password");
+        request.storage = PasswordStorage::External;
+        return kExitSuccess;
+    }
+    const std::string wanted = options.Value("store-password");
+    if (wanted == "keyring") {
+        request.storage = PasswordStorage::Keyring;
+    } else if (wanted == "scrambled") {
+        request.storage = PasswordStorage::Scrambled;
+    } else if (!wanted.empty() || options.Has("store-password")) {
+        return UsageError("install", "--store-password takes scrambled or keyring");
+    } else {
+        // Quietly: a first installation has no list file yet.
+        std::vector<ConfigEntry> entries = ReadConfigList();
+        for (const ConfigEntry& listed : entries) {
+            ConfigEntry existing = PlainConfigEntry(listed);
+            if (installer::EqualsNoCase(ConfigFieldText(existing.szServiceName), request.values.strServiceName) &&
+                EntryPasswordStorage(existing) == PasswordStorage::Keyring)
+                request.storage = PasswordStorage::Keyring;
+            std::fill(std::begin(existing.szPassword), std::end(existing.szPassword), '\0');
+        }
+    }
+    if (std::string why; request.storage == PasswordStorage::Keyring && !request.plan && !KeyringAvailable(&why))
+        return UsageError("install", "the password cannot be kept in the keyring: " + why +
+                                         " (--store-password scrambled keeps it in the list file)");
+    return kExitSuccess;
+}
+
 int ParseRequest(const COptions& options, InstallRequest& request) {
     if (!options.Positional().empty())
         return UsageError("install", "unexpected argument " + options.Positional()[0]);
@@ -157,6 +199,8 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
     request.yes = options.Has("yes");
     request.ifNeeded = options.Has("if-needed");
     request.plan = options.Has("plan");
+    if (int rc = ChoosePasswordStorage(options, request))
+        return rc;
     // Values too long for the list file are refused before anything is installed.
     ConfigEntry entry{};
     if (!MakeConfigEntry(request.values, entry))
@@ -227,8 +271,13 @@ bool CatalogCurrent(CCliInstaller& engine, const InstallRequest& request, CRunOu
 bool SaveEntry(const InstallRequest& request, CRunOutput& output, const char* what, std::string& reason) {
     ConfigEntry entry{};
     std::string saveError;
-    bool saved = MakeConfigEntry(request.values, entry) && SaveConfigEntry(entry, &saveError);
+    bool saved =
+        MakeConfigEntry(request.values, entry) && SaveConfigEntryWithPassword(entry, request.storage, &saveError);
     std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    if (saved && request.storage == PasswordStorage::Scrambled)
+        output.Log("Note: the password is kept scrambled in " + HomePath(kConfigListFileName).string() +
+                   ", which anyone who can read that file can undo; --external-auth (an Oracle wallet) or "
+                   "--store-password keyring (a desktop keyring) keep it out of the file");
     if (!saved) {
         // The database has the catalog, but the list does not know it: not a success.
         reason = std::string(what) + " but the list file could not be saved: " +

@@ -16,10 +16,18 @@ const char* const kHelp =
     "usage: tamrel-config list [--json]\n\n"
     "Shows the configured databases of the list file in file order: service, user,\n"
     "authentication mode, tablespaces and where the administrator's password is kept (never\n"
-    "the password): scrambled in the list file, or external (the user \"/\": the Oracle\n"
-    "client's wallet holds it).\n\n"
+    "the password): scrambled in the list file, keyring (the desktop keyring holds it), or\n"
+    "external (the user \"/\": the Oracle client's wallet holds it).\n\n"
     "  --json   one JSON object for scripts: {\"databases\":[{\"service\":...},...],\"driver\":...}\n\n"
     "exit codes: 0 listed, 1 the list file cannot be read, 2 usage error, 3 no list file\n";
+
+// Where a listed entry keeps its password (the list's passwords are read scrambled).
+std::string StorageName(const ConfigEntry& listed) {
+    ConfigEntry plain = PlainConfigEntry(listed);
+    const PasswordStorage storage = EntryPasswordStorage(plain);
+    std::fill(std::begin(plain.szPassword), std::end(plain.szPassword), '\0');
+    return PasswordStorageName(storage);
+}
 
 void PrintJson(const std::vector<ConfigEntry>& entries) {
     Json databases = Json::array();
@@ -29,7 +37,7 @@ void PrintJson(const std::vector<ConfigEntry>& entries) {
                              {"mode", AuthModeLabel(e.nAuthMode)},
                              {"defaultTablespace", ConfigFieldText(e.szDefaultTablespace)},
                              {"temporaryTablespace", ConfigFieldText(e.szTemporaryTablespace)},
-                             {"passwordStorage", PasswordStorageName(EntryPasswordStorage(e))}});
+                             {"passwordStorage", StorageName(e)}});
     PrintJsonObject({{"databases", std::move(databases)}});
 }
 
@@ -38,7 +46,7 @@ void PrintTable(const std::vector<ConfigEntry>& entries) {
     for (const ConfigEntry& e : entries)
         rows.push_back({ConfigFieldText(e.szServiceName), ConfigFieldText(e.szUserName), AuthModeLabel(e.nAuthMode),
                         ConfigFieldText(e.szDefaultTablespace), ConfigFieldText(e.szTemporaryTablespace),
-                        PasswordStorageName(EntryPasswordStorage(e))});
+                        StorageName(e)});
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t c = 0; c < row.size(); ++c)

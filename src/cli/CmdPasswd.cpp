@@ -27,7 +27,8 @@ const char* const kHelp =
     "Changes the administrator credential stored for SERVICE in the list file, for example\n"
     "after the password was changed on the server. The new credential is tried by logging on\n"
     "first; when it cannot log on, the list file is left as it was. The entry keeps its\n"
-    "password where it keeps it: scrambled in the list file, or nothing for an external logon.\n\n"
+    "password where it keeps it: scrambled in the list file, in the desktop keyring, or\n"
+    "nothing for an external logon.\n\n"
     "  --user U           store another account (default: the entry's own)\n"
     "  --external-auth    from now on log on as /@SERVICE: the Oracle client's wallet names\n"
     "                     the account and holds its password; nothing is stored\n"
@@ -61,24 +62,21 @@ bool ChooseNewAccount(const COptions& options, const ConfigEntry& entry, DbaAcco
 
 int CmdPasswd(const Args& args) {
     COptions options;
-    if (!options.Parse("passwd", args,
-                       {{"user", true},
-                        {"external-auth", false},
-                        {"mode", true},
-                        {"password-file", true},
-                        {"json", false}}))
+    if (!options.Parse(
+            "passwd", args,
+            {{"user", true}, {"external-auth", false}, {"mode", true}, {"password-file", true}, {"json", false}}))
         return kExitUsage;
     if (options.WantsHelp())
         return std::printf("%s", kHelp), kExitSuccess;
     if (options.Positional().size() != 1)
-        return UsageError("passwd", options.Positional().empty() ? "SERVICE is required"
-                                                                 : "one SERVICE at a time");
+        return UsageError("passwd", options.Positional().empty() ? "SERVICE is required" : "one SERVICE at a time");
     const std::string service = options.Positional()[0];
     if (!ListFileExists())
         return NoListFile("passwd");
     ConfigEntry entry{};
     std::string error;
     const bool found = ReadConfigEntry(service, entry, &error);
+    const PasswordStorage stored = EntryPasswordStorage(entry);
     std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
     if (!found)
         return CommandError("passwd", error.empty() ? "no entry for " + service + " in the list file" : error,
@@ -105,10 +103,9 @@ int CmdPasswd(const Args& args) {
         InteractiveConnectFeedback([] { CConsole::Instance().Progress(LoadStr(str::kConnecting)); },
                                    [](bool) { CConsole::Instance().ClearProgress(); });
     feedback.refuseContainerRoot = false;
-    std::string reason;
-    const bool changed = ChangeStoredCredential(engine, account, feedback, reason);
+    std::string reason, storage = PasswordStorageName(stored);
+    const bool changed = ChangeStoredCredential(engine, account, feedback, reason, &storage);
     WipeAccount(account);
-    const char* storage = external ? "external" : "scrambled";
     if (json) {
         Json result = {{"service", service}, {"changed", changed}, {"passwordStorage", storage}};
         if (!changed)
@@ -116,7 +113,9 @@ int CmdPasswd(const Args& args) {
         PrintJsonObject(std::move(result));
     } else if (changed) {
         std::printf("%s: credential changed (%s)\n", service.c_str(),
-                    external ? "external logon: the wallet holds the password" : "password scrambled in the list");
+                    external               ? "external logon: the wallet holds the password"
+                    : storage == "keyring" ? "password in the desktop keyring"
+                                           : "password scrambled in the list");
     } else {
         std::fprintf(stderr, "tamrel-config passwd: %s: %s\n", service.c_str(), reason.c_str());
     }

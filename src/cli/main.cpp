@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"status", tamrel::cli::CmdStatus, "verify every configured database, one line each"},
     {"uninstall", tamrel::cli::CmdUninstall, "remove the catalog from a database", true},
     {"passwd", tamrel::cli::CmdPasswd, "change a listed database's stored credential, tried first", true},
+    {"secrets", tamrel::cli::CmdSecrets, "move the list's scrambled passwords into the desktop keyring"},
     {"services", tamrel::cli::CmdServices, "list the net service names the client knows"},
     {"sandbox", tamrel::cli::CmdSandbox, "administer the built-in simulated databases"},
 };

@@ -1,6 +1,7 @@
 #include "config/ConfigEntry.h"
 
 #include "common/MessageService.h"
+#include "config/Keyring.h"
 #include "res/StringTable.h"
 
 #include <cstring>
@@ -66,12 +67,43 @@ bool MakeConfigEntry(const ConfigValues& values, ConfigEntry& entry) {
 }
 
 PasswordStorage EntryPasswordStorage(const ConfigEntry& entry) {
-    return ConfigFieldText(entry.szUserName) == kExternalUserName ? PasswordStorage::External
-                                                                  : PasswordStorage::Scrambled;
+    if (ConfigFieldText(entry.szUserName) == kExternalUserName)
+        return PasswordStorage::External;
+    if (ConfigFieldText(entry.szPassword) == kKeyringPasswordMarker)
+        return PasswordStorage::Keyring;
+    return PasswordStorage::Scrambled;
 }
 
 const char* PasswordStorageName(PasswordStorage storage) {
-    return storage == PasswordStorage::External ? "external" : "scrambled";
+    switch (storage) {
+    case PasswordStorage::External:
+        return "external";
+    case PasswordStorage::Keyring:
+        return "keyring";
+    case PasswordStorage::Scrambled:
+        break;
+    }
+    return "scrambled";
+}
+
+bool ResolveEntryPassword(const ConfigEntry& entry, std::string& password, std::string& error) {
+    password.clear();
+    switch (EntryPasswordStorage(entry)) {
+    case PasswordStorage::External:
+        return true;
+    case PasswordStorage::Scrambled:
+        password = ConfigFieldText(entry.szPassword);
+        return true;
+    case PasswordStorage::Keyring:
+        break;
+    }
+    const std::string service = ConfigFieldText(entry.szServiceName), user = ConfigFieldText(entry.szUserName);
+    const KeyringResult found = LookupKeyringPassword(service, user, password);
+    if (found.Ok())
+        return true;
+    error = "the password of " + user + "@" + service +
+            " is kept in the desktop keyring, which cannot give it: " + found.error;
+    return false;
 }
 
 } // namespace tamrel

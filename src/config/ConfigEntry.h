@@ -56,10 +56,19 @@ const char* AuthModeLabel(std::int32_t mode);
 // the database layer reads it. Such an entry keeps no password.
 inline constexpr const char* kExternalUserName = "/";
 
+// The password field of an entry whose password is in the desktop keyring (stored
+// scrambled like any password): a program that does not know it sends a wrong password,
+// never a secret.
+inline constexpr const char* kKeyringPasswordMarker = "[tamrel:keyring]";
+
 // Where an entry's administrator password is kept.
-enum class PasswordStorage { Scrambled, External };
+enum class PasswordStorage { Scrambled, External, Keyring };
 PasswordStorage EntryPasswordStorage(const ConfigEntry& entry);
-// "scrambled" or "external", as the command line shows it.
+// "scrambled", "external" or "keyring", as the command line shows it.
 const char* PasswordStorageName(PasswordStorage storage);
+// The password to log on with: the scrambled one, none for an external logon, or the
+// keyring's. False with a reason naming the entry when the keyring cannot give it: never
+// an empty password in its place.
+bool ResolveEntryPassword(const ConfigEntry& entry, std::string& password, std::string& error);
 
 } // namespace tamrel

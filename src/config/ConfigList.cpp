@@ -5,6 +5,7 @@
 #include "config/ConfigFileIo.h"
 #include "config/ConfigListLock.h"
 #include "config/ConfigRecord.h"
+#include "config/Keyring.h"
 #include "deffile/ScrambleCodec.h"
 #include "res/StringIds.h"
 
@@ -395,6 +396,32 @@ bool AdoptSeedFile(std::string* error) {
     // The adopted seed becomes the list, which holds passwords: owner-only like a list we create.
     ::chmod(listPath.c_str(), 0600);
     return true;
+}
+
+ConfigEntry PlainConfigEntry(const ConfigEntry& listed) {
+    ConfigEntry plain = listed;
+    TransformPassword(plain, false);
+    return plain;
+}
+
+bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std::string* error) {
+    auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
+    if (storage == PasswordStorage::External || ConfigFieldText(entry.szUserName) == kExternalUserName) {
+        wipe();
+    } else if (storage == PasswordStorage::Keyring) {
+        const KeyringResult stored = StoreKeyringPassword(
+            ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword));
+        wipe();
+        if (!stored.Ok()) {
+            if (error)
+                *error = stored.error;
+            return false;
+        }
+        SetConfigField(entry.szPassword, kKeyringPasswordMarker);
+    }
+    const bool saved = SaveConfigEntry(entry, error);
+    wipe();
+    return saved;
 }
 
 } // namespace tamrel

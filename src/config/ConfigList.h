@@ -20,7 +20,8 @@ inline constexpr size_t kMaxConfigListSize = 64u * 1024 * 1024;
 // why they failed as one line naming the path, e.g. "cannot write PATH: No space left on
 // device" or "PATH is not a regular file (a FIFO)"; it is emptied when they succeed.
 
-// The entries in file order; empty when the file is missing or unreadable (no message).
+// The entries in file order, their passwords still scrambled; empty when the file is
+// missing or unreadable (no message).
 std::vector<ConfigEntry> ReadConfigList();
 // The same, telling a missing list (true, no entries) from one that cannot be read (false
 // with the reason; `entries` then holds what could be read).
@@ -36,6 +37,13 @@ bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* e
 // given in plain text. Shows its own message and returns false on failure; a failed
 // write leaves the file as it was before it (no partial record).
 bool SaveConfigEntry(const ConfigEntry& entry, std::string* error = nullptr);
+// An entry of ReadConfigList with its password in plain text (as ReadConfigEntry gives it);
+// the caller wipes it.
+ConfigEntry PlainConfigEntry(const ConfigEntry& listed);
+// SaveConfigEntry with the password kept as `storage` says: in the desktop keyring the
+// password goes there and the entry holds the keyring's marker (false with `error`, and
+// nothing saved, when the keyring refuses); an external logon's entry keeps none.
+bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std::string* error = nullptr);
 // Rewrites the file without every entry named `name`; false (no message) on failure.
 bool RemoveConfigEntries(const std::string& name, std::string* error = nullptr);
 // Renames autoconfig.conf to the list file when only the seed exists. False only when

@@ -108,9 +108,9 @@ public:
 
 protected:
     virtual void ShowBusyCursor() {}
-    // Called by RunStoredEntry once the entry is read, before anything is connected (the
-    // command line masks the password in its output).
-    virtual void OnStoredEntryRead(const tamrel::ConfigEntry&) {}
+    // Called by RunStoredEntry once the entry's password is read (from the list or the
+    // keyring), before anything is connected: the command line masks it in its output.
+    virtual void OnStoredPasswordRead(const std::string&) {}
 
     std::string m_strDefaultTablespace;
     std::string m_strTemporaryTablespace;

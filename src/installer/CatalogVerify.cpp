@@ -346,9 +346,11 @@ bool VerifyStoredEntry(const std::string& service, VerifyReport& report, const s
         std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
         return Unreachable(report, error.empty() ? service + " is not in the list" : error);
     }
-    DbaAccount account{ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword),
-                       ConfigFieldText(entry.szServiceName), entry.nAuthMode};
+    DbaAccount account;
+    const bool resolved = StoredAccount(entry, account, error);
     std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    if (!resolved)
+        return Unreachable(report, error);
     VerifyRequest request{ConfigFieldText(entry.szDefaultTablespace), ConfigFieldText(entry.szTemporaryTablespace),
                           shippedNames};
     CCatalogInstaller engine;

@@ -19,6 +19,11 @@ void WipeAccount(DbaAccount& account) {
     account.password.clear();
 }
 
+bool StoredAccount(const ConfigEntry& entry, DbaAccount& account, std::string& error) {
+    account = {ConfigFieldText(entry.szUserName), {}, ConfigFieldText(entry.szServiceName), entry.nAuthMode};
+    return ResolveEntryPassword(entry, account.password, error);
+}
+
 ConnectFeedback BatchConnectFeedback(const std::function<void(const std::string&)>& log) {
     ConnectFeedback feedback;
     feedback.failureTextId = str::kCannotConnectToDbms;
@@ -117,9 +122,14 @@ bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
         m_bRunning = false;
         return false;
     }
-    OnStoredEntryRead(entry);
-    account = {ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword),
-               ConfigFieldText(entry.szServiceName), entry.nAuthMode};
+    std::string error;
+    if (!StoredAccount(entry, account, error)) {
+        wipe();
+        ShowMessage(error, MsgButtons::Ok, MsgIcon::None);
+        m_bRunning = false;
+        return false;
+    }
+    OnStoredPasswordRead(account.password);
     const bool connected =
         ConnectDba(account, BatchConnectFeedback([this](const std::string& line) { AppendLog(line); }));
     wipe();

@@ -18,6 +18,12 @@ struct DbaAccount {
 };
 void WipeAccount(DbaAccount& account);
 
+struct ConfigEntry;
+// The account a list entry logs on with, its password taken where the entry keeps it
+// (scrambled in the list, the desktop keyring, none for an external logon). False with
+// `error` naming the entry when the keyring cannot give it.
+bool StoredAccount(const ConfigEntry& entry, DbaAccount& account, std::string& error);
+
 // How a front end shows a connection being made and reports that it failed.
 struct ConnectFeedback {
     int failureTextId = 0; // the text before "\n\n" and the error

@@ -10,7 +10,7 @@
 namespace tamrel {
 
 bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account, const ConnectFeedback& feedback,
-                            std::string& reason) {
+                            std::string& reason, std::string* storageName) {
     ConfigEntry entry{};
     auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
     std::string error;
@@ -18,6 +18,8 @@ bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account
         reason = error.empty() ? "no entry for " + account.service + " in the list file" : error;
         return false;
     }
+    // Where the entry kept its password, it keeps the new one.
+    const PasswordStorage before = EntryPasswordStorage(entry);
     wipe();
     // The list keeps its name for the service as it was stored.
     DbaAccount tried = account;
@@ -29,13 +31,18 @@ bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account
         return false;
     }
     const bool external = account.user == kExternalUserName;
+    const PasswordStorage storage = external                             ? PasswordStorage::External
+                                    : before == PasswordStorage::Keyring ? PasswordStorage::Keyring
+                                                                         : PasswordStorage::Scrambled;
     const bool fits = SetConfigField(entry.szUserName, account.user) &&
                       SetConfigField(entry.szPassword, external ? std::string() : account.password);
     entry.nAuthMode = account.authMode;
-    const bool saved = fits && SaveConfigEntry(entry, &error);
+    const bool saved = fits && SaveConfigEntryWithPassword(entry, storage, &error);
+    if (storageName)
+        *storageName = PasswordStorageName(storage);
     wipe();
     if (!saved)
-        reason = fits ? "the list file could not be saved: " + error
+        reason = fits ? "the new credential logs on, but it could not be stored: " + error
                       : "the user name or the password is longer than the list file's 39 bytes";
     return saved;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Rotation of a listed database's administrator credential: the new account is tried by
 // logging on first, and the list is changed only when it can; the entry then keeps the
-// password where it keeps it (scrambled in the list, or nothing for an external logon).
+// password where it keeps it (scrambled in the list, the desktop keyring, or nothing for an
+// external logon).
 #include <string>
 
 class CCatalogInstaller;
@@ -12,8 +13,9 @@ struct DbaAccount;
 struct ConnectFeedback;
 
 // `account.service` names the entry. False with `reason` when there is no entry, the account
-// cannot log on (the engine's messages say why) or the list cannot be written.
+// cannot log on (the engine's messages say why) or it cannot be stored (the list file, the
+// keyring). `storageName` receives where the password is now kept.
 bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account, const ConnectFeedback& feedback,
-                            std::string& reason);
+                            std::string& reason, std::string* storageName = nullptr);
 
 } // namespace tamrel

@@ -39,8 +39,8 @@ protected:
                     "--default-tablespace", "USERS", "--temporary-tablespace", "TEMP", "--quiet"});
     }
     CliResult InstallScrambled(const std::string& service) {
-        return Run({"install", "--yes", "--service", service, "--default-tablespace", "USERS",
-                    "--temporary-tablespace", "TEMP", "--quiet"},
+        return Run({"install", "--yes", "--service", service, "--default-tablespace", "USERS", "--temporary-tablespace",
+                    "TEMP", "--quiet"},
                    {{"TAMREL_DBA_PASSWORD", kSysPassword}});
     }
     OrderedJson ListJson() {

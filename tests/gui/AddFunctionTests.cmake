@@ -11,7 +11,7 @@ foreach(function ${functions})
     set(test ${name}.${function})
     add_test(${test} "${exe}" ${function})
     set_tests_properties(${test} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMREL_DRIVER=sandbox;TAMREL_HOME=${homes}/${function};LANG=C.UTF-8;TAMREL_SYSTEM_LOCALE_FILE=${homes}/no-system-locale"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMREL_DRIVER=sandbox;DBUS_SESSION_BUS_ADDRESS=;TAMREL_HOME=${homes}/${function};LANG=C.UTF-8;TAMREL_SYSTEM_LOCALE_FILE=${homes}/no-system-locale"
         FIXTURES_REQUIRED ${name}_homes
         LABELS gui
         TIMEOUT 120)

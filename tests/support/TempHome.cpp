@@ -7,6 +7,17 @@
 #include <unistd.h>
 
 namespace tamrel::test {
+namespace {
+
+// The tests never reach the keyring of a developer's desktop session: only the keyring
+// tests, which start a Secret Service of their own, keep the bus they are given.
+[[maybe_unused]] const bool g_desktopKeyringHidden = [] {
+    if (!std::getenv("TAMREL_TEST_KEYRING"))
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return true;
+}();
+
+} // namespace
 
 CTempHome::CTempHome(bool withCatalog) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tamrel-home-XXXXXX").string();

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigList.h"
+#include "config/Keyring.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/support/AppIdentity.h"
@@ -144,6 +145,22 @@ bool CInstallDlg::TakePageValues() {
     return true;
 }
 
+// A new entry keeps its password in the desktop keyring when there is one; a reconfigured
+// one where it kept it before; a wallet's entry keeps none.
+bool CInstallDlg::SaveEntry() {
+    const CInstallPageConnection& connection = m_pageConnection;
+    tamrel::PasswordStorage storage = connection.m_passwordStorage;
+    if (!connection.m_bReconfigure && tamrel::KeyringAvailable())
+        storage = tamrel::PasswordStorage::Keyring;
+    std::string error;
+    if (tamrel::SaveConfigEntryWithPassword(m_entry, storage, &error))
+        return true;
+    // The list file's own failures were shown by it; the keyring's are shown here.
+    if (storage == tamrel::PasswordStorage::Keyring && !error.empty())
+        tamrel::ShowMessage(error, tamrel::MsgButtons::Ok, tamrel::MsgIcon::Stop);
+    return false;
+}
+
 bool CInstallDlg::StartInstallThread() {
     if (IsWorkerActive())
         return false;
@@ -199,7 +216,7 @@ int CInstallDlg::InstallThread(CInstallDlg* sheet) {
     // new run never overlaps the end of this one.
     sheet->m_bInstallResult = result;
     CallOnUiThread([&page] { page.CancelButton()->setEnabled(false); });
-    sheet->m_bEntrySaved = result && tamrel::SaveConfigEntry(sheet->m_entry); // shows its own message
+    sheet->m_bEntrySaved = result && sheet->SaveEntry(); // shows its own message
     std::fill(std::begin(sheet->m_entry.szPassword), std::end(sheet->m_entry.szPassword), '\0');
     if (result && !sheet->m_bEntrySaved) {
         // Installed, but the list does not know the database: the page must not read as a plain success.

@@ -65,6 +65,7 @@ protected:
 private:
     void OnInstallThreadEnded();
     bool TakePageValues();
+    bool SaveEntry();
 
     // What the worker uses, taken from the pages on the UI thread at Start.
     tamrel::TablespaceChoice m_defaultChoice;

@@ -3,6 +3,7 @@
 // account (user SYS, or "/" when the Oracle client's wallet names the account). Next
 // opens the DBA session, checks the release and asks before an existing catalog is
 // upgraded.
+#include "config/ConfigEntry.h"
 #include "ui/support/CWizardPage.h"
 
 #include <QString>
@@ -39,6 +40,9 @@ public:
     QString m_strPrevTnsName;
     QString m_strPrevPassword;
     QString m_strPrevUserName;
+    // A reconfigured entry keeps its password where it kept it (set by the list window).
+    bool m_bReconfigure = false;
+    tamrel::PasswordStorage m_passwordStorage = tamrel::PasswordStorage::Scrambled;
 
 protected:
     void DoDataExchange(bool save) override;

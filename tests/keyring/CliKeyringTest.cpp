@@ -1,0 +1,146 @@
+// The desktop keyring through the built tamrel-config, against a Secret Service started
+// for these cases alone (run-with-keyring.sh): passwords kept there instead of the list,
+// read back by every command, moved there by secrets migrate, rotated there by passwd,
+// and an absent keyring named as the reason, never an empty password sent instead.
+#include "CliRunner.h"
+#include "OutputForms.h"
+
+#include "config/Keyring.h"
+#include "db/sandbox/SandboxApi.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace tamrel::test {
+namespace {
+
+const std::string kSysPassword = "change_on_install";
+const std::string kRotated = "Rotated_Secret_83";
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+class CliKeyringTest : public ::testing::Test {
+protected:
+    CliKeyringTest() : m_home(true) {
+        std::string error;
+        EXPECT_TRUE(sandbox::EnsureSandbox(&error)) << error;
+    }
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(KeyringAvailable(&why)) << "the harness's keyring does not answer: " << why;
+    }
+    // Every run is checked for the secrets it must never print.
+    CliResult Run(std::vector<std::string> args, Env env = {}) {
+        CliResult r = RunCli(std::move(args), std::move(env));
+        for (const std::string& secret : {kSysPassword, kRotated})
+            EXPECT_EQ(r.All().find(secret), std::string::npos) << "a password in the output:\n" << r.All();
+        return r;
+    }
+    CliResult Install(const std::string& service, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"install", "--yes", "--quiet", "--service", service, "--default-tablespace",
+                                         "USERS", "--temporary-tablespace", "TEMP"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    }
+    std::string StorageOf(const std::string& service) {
+        OrderedJson list = ParseJsonOutput(Run({"list", "--json"}).out);
+        for (const auto& database : list["databases"])
+            if (database["service"] == service)
+                return database["passwordStorage"];
+        return "not listed";
+    }
+    std::string StateOf(const std::string& service, Env env = {}) {
+        CliResult r = Run({"status", service, "--json"}, std::move(env));
+        OrderedJson status = ParseJsonOutput(r.out);
+        if (status.is_discarded() || status["databases"].empty())
+            return "no status: " + r.All();
+        const auto& database = status["databases"][0];
+        return database["state"].get<std::string>() + "|" +
+               (database["reason"].is_string() ? database["reason"].get<std::string>() : std::string());
+    }
+    static std::string KeyringPassword(const std::string& service, const std::string& user) {
+        std::string password;
+        return LookupKeyringPassword(service, user, password).Ok() ? password : "<none>";
+    }
+
+    CTempHome m_home;
+};
+
+TEST_F(CliKeyringTest, InstallKeepsThePasswordInTheKeyringAndEveryCommandReadsItThere) {
+    CliResult installed = Install("ORA19C", {"--store-password", "keyring"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.All();
+    EXPECT_EQ(StorageOf("ORA19C"), "keyring");
+    EXPECT_EQ(KeyringPassword("ORA19C", "SYS"), kSysPassword);
+    EXPECT_EQ(StateOf("ORA19C").rfind("current|", 0), 0u) << StateOf("ORA19C");
+
+    // Installing again keeps it there without being told.
+    ASSERT_EQ(Install("ORA19C").exitCode, 0);
+    EXPECT_EQ(StorageOf("ORA19C"), "keyring");
+
+    // A batch over a keyring, a scrambled and an external entry.
+    ASSERT_EQ(Install("ORA10G").exitCode, 0);
+    ASSERT_EQ(Run({"sandbox", "wallet", "add", "ORA9I", "SYS"}, {{"TAMREL_SANDBOX_WALLET_PASSWORD", kSysPassword}})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Run({"install", "--yes", "--quiet", "--service", "ORA9I", "--external-auth", "--mode", "sysdba",
+                   "--default-tablespace", "USERS", "--temporary-tablespace", "TEMP"})
+                  .exitCode,
+              0);
+    CliResult batch = Run({"batch", "--json", "--quiet"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.All();
+    OrderedJson summary = ParseJsonOutput(batch.out);
+    ASSERT_EQ(summary["results"].size(), 3u) << batch.out;
+    for (const auto& database : summary["results"])
+        EXPECT_EQ(database["result"], "Success") << database.dump();
+}
+
+TEST_F(CliKeyringTest, AnAbsentKeyringIsTheReasonNamedAndNoEmptyPasswordIsSent) {
+    ASSERT_EQ(Install("ORA10G", {"--store-password", "keyring"}).exitCode, 0);
+    const Env noBus = {{"DBUS_SESSION_BUS_ADDRESS", ""}};
+    const std::string state = StateOf("ORA10G", noBus);
+    EXPECT_EQ(state.rfind("unreachable|", 0), 0u) << state;
+    EXPECT_NE(state.find("SYS@ORA10G"), std::string::npos) << state;
+    EXPECT_NE(state.find("keyring"), std::string::npos) << state;
+
+    CliResult batch = Run({"batch", "ORA10G", "--quiet"}, noBus);
+    EXPECT_EQ(batch.exitCode, 1) << batch.All();
+    EXPECT_NE(batch.All().find("keyring"), std::string::npos) << batch.All();
+    EXPECT_EQ(batch.All().find("ORA-01017"), std::string::npos) << "a logon was tried:\n" << batch.All();
+
+    CliResult refused = Run({"install", "--yes", "--service", "ORA19C", "--default-tablespace", "USERS",
+                             "--temporary-tablespace", "TEMP", "--store-password", "keyring"},
+                            {{"TAMREL_DBA_PASSWORD", kSysPassword}, {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    EXPECT_EQ(refused.exitCode, 2) << refused.All();
+    EXPECT_NE(refused.err.find("keyring"), std::string::npos) << refused.err;
+    EXPECT_EQ(StorageOf("ORA19C"), "not listed");
+}
+
+TEST_F(CliKeyringTest, MigrateMovesScrambledPasswordsAndPasswdRotatesInTheKeyring) {
+    ASSERT_EQ(Install("ORA10G").exitCode, 0);
+    ASSERT_EQ(Install("ORA19C").exitCode, 0);
+
+    CliResult migrated = Run({"secrets", "migrate", "ORA10G", "--json"});
+    EXPECT_EQ(migrated.exitCode, 0) << migrated.All();
+    OrderedJson result = ParseJsonOutput(migrated.out);
+    ASSERT_EQ(result["databases"].size(), 1u) << migrated.out;
+    EXPECT_EQ(result["databases"][0]["result"], "moved");
+    EXPECT_EQ(StorageOf("ORA10G"), "keyring");
+    EXPECT_EQ(StorageOf("ORA19C"), "scrambled");
+    EXPECT_EQ(KeyringPassword("ORA10G", "SYS"), kSysPassword);
+    EXPECT_EQ(StateOf("ORA10G").rfind("current|", 0), 0u) << StateOf("ORA10G");
+
+    CliResult all = Run({"secrets", "migrate"});
+    EXPECT_EQ(all.exitCode, 0) << all.All();
+    EXPECT_NE(all.out.find("ORA10G: already in the keyring"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("ORA19C: moved to the keyring"), std::string::npos) << all.out;
+    EXPECT_EQ(Run({"secrets", "migrate", "NOT_LISTED"}).exitCode, 3);
+
+    ASSERT_EQ(Run({"sandbox", "sql", "ORA10G", "ALTER USER SYS IDENTIFIED BY " + kRotated}).exitCode, 0);
+    CliResult rotated = Run({"passwd", "ORA10G", "--json"}, {{"TAMREL_DBA_PASSWORD", kRotated}});
+    EXPECT_EQ(rotated.exitCode, 0) << rotated.All();
+    EXPECT_EQ(ParseJsonOutput(rotated.out)["passwordStorage"], "keyring") << rotated.out;
+    EXPECT_EQ(KeyringPassword("ORA10G", "SYS"), kRotated);
+    EXPECT_EQ(StateOf("ORA10G").rfind("current|", 0), 0u) << StateOf("ORA10G");
+}
+
+} // namespace
+} // namespace tamrel::test
