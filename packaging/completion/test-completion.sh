@@ -46,7 +46,7 @@ complete_line() {
 # Each case: the line typed | how the answer is judged (exact / has / lacks) | words.
 cases=(
     "tamrel-config in|exact|info install"
-    "tamrel-config s|exact|sandbox services status"
+    "tamrel-config s|exact|sandbox secrets services status"
     "tamrel-config --v|exact|--version"
     "tamrel-config install --|has|--service --mode --default-tablespace --if-needed --password-file --on-script-error --log-dir --plan"
     "tamrel-config install --service ORA10G --|lacks|--service"
@@ -66,6 +66,11 @@ cases=(
     "tamrel-config sandbox re|exact|reset"
     "tamrel-config sandbox reset ORA23|exact|ORA23AI ORA23AI_PDB1 ORA23AI_PDB2"
     "tamrel-config sandbox journal ORA7 |exact|clear off on show"
+    "tamrel-config sandbox wallet |exact|add list remove"
+    "tamrel-config install --store-password |exact|keyring scrambled"
+    "tamrel-config secrets |exact|migrate"
+    "tamrel-config secrets migrate ORA1|exact|ORA10G"
+    "tamrel-config passwd --e|exact|--external-auth"
     "tamrel-config install --password-file $work/files/sy|exact|$work/files/syspw"
     "tamrel-config check --fix-script $work/files/|has|$work/files/syspw"
     "tamrel-config info --password-file $work/files/pw|exact|$work/files/pw with space"
