@@ -48,8 +48,8 @@ int CmdSecrets(const Args& args) {
     if (!ListFileExists())
         return NoListFile("secrets");
     if (std::string why; !KeyringAvailable(&why))
-        return CommandError("secrets", "no keyring to move the passwords to: " + why +
-                                           "; they stay scrambled in the list file",
+        return CommandError("secrets",
+                            "no keyring to move the passwords to: " + why + "; they stay scrambled in the list file",
                             kExitNothingDone);
     std::vector<ConfigEntry> entries;
     if (std::string error; !ReadConfigList(entries, &error))
@@ -75,8 +75,8 @@ int CmdSecrets(const Args& args) {
         const std::string service = ConfigFieldText(entry.szServiceName);
         if (!seen.insert(installer::ToUpper(service)).second ||
             (!named.empty() && std::none_of(named.begin(), named.end(), [&](const std::string& n) {
-                 return installer::EqualsNoCase(n, service);
-             }))) {
+                return installer::EqualsNoCase(n, service);
+            }))) {
             wipe();
             continue;
         }
@@ -89,8 +89,8 @@ int CmdSecrets(const Args& args) {
             outcome.result = "keyring";
             break;
         case PasswordStorage::Scrambled:
-            outcome.result = SaveConfigEntryWithPassword(entry, PasswordStorage::Keyring, &outcome.reason) ? "moved"
-                                                                                                          : "failed";
+            outcome.result =
+                SaveConfigEntryWithPassword(entry, PasswordStorage::Keyring, &outcome.reason) ? "moved" : "failed";
             break;
         }
         wipe();

@@ -329,6 +329,25 @@ bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
     return true;
 }
 
+namespace {
+
+// The removed entries' passwords leave the keyring with them (best effort: the list is
+// already without them, and a keyring that cannot be reached keeps an orphan, no more).
+void ForgetKeyringPasswords(const std::string& bytes, const std::string& name) {
+    for (size_t at = 0; at + kConfigRecordSize <= bytes.size(); at += kConfigRecordSize) {
+        const auto* record = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        if (!ConfigRecordNameMatches(record, name))
+            continue;
+        ConfigEntry entry = DecodeConfigRecord(record);
+        TransformPassword(entry, false);
+        if (EntryPasswordStorage(entry) == PasswordStorage::Keyring)
+            ClearKeyringPassword(ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szUserName));
+        std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    }
+}
+
+} // namespace
+
 bool RemoveConfigEntries(const std::string& name, std::string* error) {
     SetError(error, {});
     CConfigListLock lock(CConfigListLock::Mode::Exclusive);
@@ -374,6 +393,7 @@ bool RemoveConfigEntries(const std::string& name, std::string* error) {
     }
     ConfigFaultPoint("remove.dirsync");
     SyncDirectory(HomeDirectory().string());
+    ForgetKeyringPasswords(bytes, name);
     return true;
 }
 

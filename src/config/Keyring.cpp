@@ -36,12 +36,20 @@ const SecretSchema* Schema() {
                                         {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
 KeyringResult FromError(GError* error, const char* what) {
-    KeyringResult result{KeyringStatus::Failed, std::string(what) + ": " + (error ? error->message : "no reason given")};
+    KeyringResult result{KeyringStatus::Failed,
+                         std::string(what) + ": " + (error ? error->message : "no reason given")};
     if (error)
         g_error_free(error);
     return result;

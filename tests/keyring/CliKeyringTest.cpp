@@ -1,7 +1,8 @@
 // The desktop keyring through the built tamrel-config, against a Secret Service started
 // for these cases alone (run-with-keyring.sh): passwords kept there instead of the list,
 // read back by every command, moved there by secrets migrate, rotated there by passwd,
-// and an absent keyring named as the reason, never an empty password sent instead.
+// taken out with a removed entry, and an absent keyring named as the reason, never an
+// empty password sent instead.
 #include "CliRunner.h"
 #include "OutputForms.h"
 
@@ -36,8 +37,11 @@ protected:
         return r;
     }
     CliResult Install(const std::string& service, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"install", "--yes", "--quiet", "--service", service, "--default-tablespace",
-                                         "USERS", "--temporary-tablespace", "TEMP"};
+        std::vector<std::string> args = {"install", "--yes",
+                                         "--quiet", "--service",
+                                         service,   "--default-tablespace",
+                                         "USERS",   "--temporary-tablespace",
+                                         "TEMP"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Run(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
     }
@@ -78,9 +82,9 @@ TEST_F(CliKeyringTest, InstallKeepsThePasswordInTheKeyringAndEveryCommandReadsIt
 
     // A batch over a keyring, a scrambled and an external entry.
     ASSERT_EQ(Install("ORA10G").exitCode, 0);
-    ASSERT_EQ(Run({"sandbox", "wallet", "add", "ORA9I", "SYS"}, {{"TAMREL_SANDBOX_WALLET_PASSWORD", kSysPassword}})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Run({"sandbox", "wallet", "add", "ORA9I", "SYS"}, {{"TAMREL_SANDBOX_WALLET_PASSWORD", kSysPassword}}).exitCode,
+        0);
     ASSERT_EQ(Run({"install", "--yes", "--quiet", "--service", "ORA9I", "--external-auth", "--mode", "sysdba",
                    "--default-tablespace", "USERS", "--temporary-tablespace", "TEMP"})
                   .exitCode,
@@ -140,6 +144,11 @@ TEST_F(CliKeyringTest, MigrateMovesScrambledPasswordsAndPasswdRotatesInTheKeyrin
     EXPECT_EQ(ParseJsonOutput(rotated.out)["passwordStorage"], "keyring") << rotated.out;
     EXPECT_EQ(KeyringPassword("ORA10G", "SYS"), kRotated);
     EXPECT_EQ(StateOf("ORA10G").rfind("current|", 0), 0u) << StateOf("ORA10G");
+
+    // A removed entry takes its password out of the keyring with it.
+    ASSERT_EQ(Run({"remove", "ORA10G", "--yes"}).exitCode, 0);
+    EXPECT_EQ(KeyringPassword("ORA10G", "SYS"), "<none>");
+    EXPECT_EQ(KeyringPassword("ORA19C", "SYS"), kSysPassword);
 }
 
 } // namespace
