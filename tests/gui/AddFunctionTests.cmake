@@ -6,12 +6,20 @@ if(NOT EXISTS "${list_file}")
     return()
 endif()
 file(STRINGS "${list_file}" functions)
+# The tests never reach a developer's own keyring (no session bus), except the keyring
+# wizard's, which runs against a Secret Service of its own.
+set(launcher)
+set(bus "DBUS_SESSION_BUS_ADDRESS=;")
+if(name STREQUAL "test_gui_keyringwizard")
+    set(launcher "${keyring_runner}")
+    set(bus "")
+endif()
 set(cases)
 foreach(function ${functions})
     set(test ${name}.${function})
-    add_test(${test} "${exe}" ${function})
+    add_test(${test} ${launcher} "${exe}" ${function})
     set_tests_properties(${test} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMREL_DRIVER=sandbox;DBUS_SESSION_BUS_ADDRESS=;TAMREL_HOME=${homes}/${function};LANG=C.UTF-8;TAMREL_SYSTEM_LOCALE_FILE=${homes}/no-system-locale"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMREL_DRIVER=sandbox;${bus}TAMREL_HOME=${homes}/${function};LANG=C.UTF-8;TAMREL_SYSTEM_LOCALE_FILE=${homes}/no-system-locale"
         FIXTURES_REQUIRED ${name}_homes
         LABELS gui
         TIMEOUT 120)

@@ -12,6 +12,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/run"
 export HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" TAMREL_TEST_KEYRING=1
+# In an AddressSanitizer build: the libraries' own lifetime allocations are not ours.
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 status=0
 dbus-run-session -- sh -c '
     printf %s keyring-of-the-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
