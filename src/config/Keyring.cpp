@@ -82,8 +82,10 @@ bool KeyringAvailable(std::string* why) {
 }
 
 KeyringResult StoreKeyringPassword(const std::string& service, const std::string& user, const std::string& password) {
+    // No separate availability call: the operation itself says why a keyring that is not
+    // there fails, and a batch over many entries makes one round trip each, not two.
     std::string why;
-    if (!KeyringAvailable(&why))
+    if (!SessionBusNamed(&why))
         return {KeyringStatus::Unavailable, why};
 #if TAMREL_HAVE_LIBSECRET
     const std::string label = "Tamrel administrator password for " + Key(user) + "@" + Key(service);
@@ -94,14 +96,16 @@ KeyringResult StoreKeyringPassword(const std::string& service, const std::string
     return {};
 #else
     (void)password;
-    return {KeyringStatus::Unavailable, why};
+    return {KeyringStatus::Unavailable, "this build has no keyring support (libsecret)"};
 #endif
 }
 
 KeyringResult LookupKeyringPassword(const std::string& service, const std::string& user, std::string& password) {
     password.clear();
+    // No separate availability call: the operation itself says why a keyring that is not
+    // there fails, and a batch over many entries makes one round trip each, not two.
     std::string why;
-    if (!KeyringAvailable(&why))
+    if (!SessionBusNamed(&why))
         return {KeyringStatus::Unavailable, why};
 #if TAMREL_HAVE_LIBSECRET
     GError* error = nullptr;
@@ -115,13 +119,15 @@ KeyringResult LookupKeyringPassword(const std::string& service, const std::strin
     secret_password_free(found); // wipes the keyring's copy
     return {};
 #else
-    return {KeyringStatus::Unavailable, why};
+    return {KeyringStatus::Unavailable, "this build has no keyring support (libsecret)"};
 #endif
 }
 
 KeyringResult ClearKeyringPassword(const std::string& service, const std::string& user) {
+    // No separate availability call: the operation itself says why a keyring that is not
+    // there fails, and a batch over many entries makes one round trip each, not two.
     std::string why;
-    if (!KeyringAvailable(&why))
+    if (!SessionBusNamed(&why))
         return {KeyringStatus::Unavailable, why};
 #if TAMREL_HAVE_LIBSECRET
     GError* error = nullptr;
@@ -131,7 +137,7 @@ KeyringResult ClearKeyringPassword(const std::string& service, const std::string
         return FromError(error, "the keyring did not remove the password");
     return {};
 #else
-    return {KeyringStatus::Unavailable, why};
+    return {KeyringStatus::Unavailable, "this build has no keyring support (libsecret)"};
 #endif
 }
 
