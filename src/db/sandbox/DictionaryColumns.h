@@ -1,26 +1,20 @@
 #pragma once
-// The columns of the SYS dictionary views on each simulated release, from the releases'
-// reference manuals: one fact per column, with the first release that has it and the
-// last one (0: still there).
+// The columns of the SYS dictionary views on each simulated release, as the table of
+// dictionary facts gives them.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamrel::sandbox {
 
-struct ColumnFact {
-    const char* view; // the SYS view (V_$SESSION, DBA_USERS); GV_$ views add INST_ID in front
-    const char* column;
-    int first; // release codes as in ReleaseCatalog: 73, 80, 81, 90, 92, 101, 102, ...
-    int last;
-};
-
-// Every fact, each view's columns in its order.
-const std::vector<ColumnFact>& ColumnFacts();
-// The columns `view` has on release `code`, in order. False when no fact names the view:
-// its columns are then not known.
+// The columns `view` (the sandbox's name: V_$SESSION, DBA_USERS; a GV_$ view adds
+// INST_ID in front of its V_$ view's) has on release `code`, in order. False when no fact
+// names the view: its columns are then not known.
 bool ReleaseColumns(std::string_view view, int code, std::vector<std::string>& out);
 // Whether any fact names this column of the view, on any release.
 bool ColumnKnown(std::string_view view, std::string_view column);
+// The column's datatype on release `code` as the facts write it ("VARCHAR2(64)"); empty
+// when the facts do not say.
+std::string ColumnTypeOn(std::string_view view, std::string_view column, int code);
 
 } // namespace tamrel::sandbox

@@ -1,5 +1,6 @@
 #include "db/sandbox/ReleaseCatalog.h"
 
+#include "db/sandbox/DictionaryFacts.h"
 #include "db/sandbox/SqlLexer.h"
 
 #include <algorithm>
@@ -197,258 +198,6 @@ std::vector<ReleaseProfile> MakeReleases() {
     return r;
 }
 
-struct Since {
-    const char* name;
-    int code;
-};
-
-// Dynamic performance views (without the V$ prefix) and the release that brought them.
-const Since kDynamicViews[] = {
-    {"ACCESS", 73},
-    {"ARCHIVE", 73},
-    {"BGPROCESS", 73},
-    {"CIRCUIT", 73},
-    {"CONTROLFILE", 73},
-    {"DATABASE", 73},
-    {"DATAFILE", 73},
-    {"DBFILE", 73},
-    {"DB_OBJECT_CACHE", 73},
-    {"DB_PIPES", 73},
-    {"DISPATCHER", 73},
-    {"FILESTAT", 73},
-    {"INSTANCE", 73},
-    {"LATCH", 73},
-    {"LATCHHOLDER", 73},
-    {"LATCHNAME", 73},
-    {"LATCH_CHILDREN", 73},
-    {"LATCH_PARENT", 73},
-    {"LIBRARYCACHE", 73},
-    {"LICENSE", 73},
-    {"LOCK", 73},
-    {"LOCKED_OBJECT", 73},
-    {"LOG", 73},
-    {"LOGFILE", 73},
-    {"LOG_HISTORY", 73},
-    {"MYSTAT", 73},
-    {"NLS_PARAMETERS", 73},
-    {"OPEN_CURSOR", 73},
-    {"OPTION", 73},
-    {"PARAMETER", 73},
-    {"PROCESS", 73},
-    {"RESOURCE", 73},
-    {"ROLLNAME", 73},
-    {"ROLLSTAT", 73},
-    {"ROWCACHE", 73},
-    {"SESSION", 73},
-    {"SESSION_CURSOR_CACHE", 73},
-    {"SESSION_EVENT", 73},
-    {"SESSION_WAIT", 73},
-    {"SESSTAT", 73},
-    {"SESS_IO", 73},
-    {"SGA", 73},
-    {"SGASTAT", 73},
-    {"SHARED_SERVER", 73},
-    {"SORT_SEGMENT", 73},
-    {"SQL", 73},
-    {"SQLAREA", 73},
-    {"SQLTEXT", 73},
-    {"SQLTEXT_WITH_NEWLINES", 73},
-    {"STATNAME", 73},
-    {"SYSSTAT", 73},
-    {"SYSTEM_EVENT", 73},
-    {"SYSTEM_PARAMETER", 73},
-    {"THREAD", 73},
-    {"TIMER", 73},
-    {"TRANSACTION", 73},
-    {"VERSION", 73},
-    {"WAITSTAT", 73},
-    {"BUFFER_POOL", 80},
-    {"ENQUEUE_LOCK", 80},
-    {"EVENT_NAME", 80},
-    {"RESOURCE_LIMIT", 80},
-    {"SESSION_CONNECT_INFO", 80},
-    {"SESSION_LONGOPS", 80},
-    {"TABLESPACE", 80},
-    {"BUFFER_POOL_STATISTICS", 81},
-    {"SORT_USAGE", 81},
-    {"SQL_SHARED_CURSOR", 81},
-    {"TEMPFILE", 81},
-    {"TEMPSTAT", 81},
-    {"TEMP_SPACE_HEADER", 81},
-    {"DB_CACHE_ADVICE", 90},
-    {"PGASTAT", 90},
-    {"SGA_DYNAMIC_COMPONENTS", 90},
-    {"SPPARAMETER", 90},
-    {"SQL_PLAN", 90},
-    {"SQL_WORKAREA", 90},
-    {"SQL_WORKAREA_ACTIVE", 90},
-    {"UNDOSTAT", 90},
-    {"PGA_TARGET_ADVICE", 92},
-    {"SEGMENT_STATISTICS", 92},
-    {"SEGSTAT", 92},
-    {"SHARED_POOL_ADVICE", 92},
-    {"SQL_PLAN_STATISTICS", 92},
-    {"SQL_PLAN_STATISTICS_ALL", 92},
-    {"ACTIVE_SESSION_HISTORY", 101},
-    {"EVENT_HISTOGRAM", 101},
-    {"OSSTAT", 101},
-    {"SERVICES", 101},
-    {"SERVICE_STATS", 101},
-    {"SESSION_WAIT_CLASS", 101},
-    {"SESSION_WAIT_HISTORY", 101},
-    {"SESS_TIME_MODEL", 101},
-    {"SQL_BIND_CAPTURE", 101},
-    {"SYSMETRIC", 101},
-    {"SYSMETRIC_HISTORY", 101},
-    {"SYSTEM_WAIT_CLASS", 101},
-    {"SYS_TIME_MODEL", 101},
-    {"PROCESS_MEMORY", 102},
-    {"SQLSTATS", 102},
-    {"DIAG_INFO", 111},
-    {"SQL_MONITOR", 111},
-    {"SQL_PLAN_MONITOR", 111},
-    {"CONTAINERS", 121},
-    {"PDBS", 121},
-};
-
-const Since kPackages[] = {
-    {"STANDARD", 73},
-    {"DBMS_STANDARD", 73},
-    {"DBMS_ALERT", 73},
-    {"DBMS_APPLICATION_INFO", 73},
-    {"DBMS_DDL", 73},
-    {"DBMS_DESCRIBE", 73},
-    {"DBMS_JOB", 73},
-    {"DBMS_LOCK", 73},
-    {"DBMS_OUTPUT", 73},
-    {"DBMS_PIPE", 73},
-    {"DBMS_SESSION", 73},
-    {"DBMS_SHARED_POOL", 73},
-    {"DBMS_SNAPSHOT", 73},
-    {"DBMS_SPACE", 73},
-    {"DBMS_SQL", 73},
-    {"DBMS_SYSTEM", 73},
-    {"DBMS_TRANSACTION", 73},
-    {"DBMS_UTILITY", 73},
-    {"UTL_FILE", 73},
-    {"UTL_HTTP", 73},
-    {"DBMS_AQ", 80},
-    {"DBMS_AQADM", 80},
-    {"DBMS_LOB", 80},
-    {"DBMS_RANDOM", 80},
-    {"DBMS_ROWID", 80},
-    {"DBMS_DEBUG", 81},
-    {"DBMS_LOGMNR", 81},
-    {"DBMS_OBFUSCATION_TOOLKIT", 81},
-    {"DBMS_REPAIR", 81},
-    {"DBMS_RESOURCE_MANAGER", 81},
-    {"DBMS_SPACE_ADMIN", 81},
-    {"DBMS_STATS", 81},
-    {"DBMS_TRACE", 81},
-    {"UTL_SMTP", 81},
-    {"UTL_TCP", 81},
-    {"DBMS_FGA", 90},
-    {"DBMS_FLASHBACK", 90},
-    {"DBMS_LDAP", 90},
-    {"DBMS_METADATA", 90},
-    {"DBMS_REDEFINITION", 90},
-    {"DBMS_XMLGEN", 90},
-    {"UTL_ENCODE", 90},
-    {"DBMS_STORAGE_MAP", 92},
-    {"DBMS_STREAMS", 92},
-    {"DBMS_STREAMS_ADM", 92},
-    {"DBMS_XMLDOM", 92},
-    {"DBMS_XPLAN", 92},
-    {"DBMS_ADVISOR", 101},
-    // 8i and 9i have it only once profload.sql has run; 10g creates it with the database.
-    {"DBMS_PROFILER", 101},
-    {"DBMS_CRYPTO", 101},
-    {"DBMS_DATAPUMP", 101},
-    {"DBMS_FILE_TRANSFER", 101},
-    {"DBMS_MONITOR", 101},
-    {"DBMS_SCHEDULER", 101},
-    {"DBMS_SERVER_ALERT", 101},
-    {"DBMS_SQLTUNE", 101},
-    {"DBMS_WORKLOAD_REPOSITORY", 101},
-    {"UTL_MAIL", 101},
-    {"DBMS_AUTO_TASK_ADMIN", 111},
-    {"DBMS_SPM", 111},
-    {"DBMS_SQLDIAG", 111},
-    {"DBMS_PDB", 121},
-};
-
-// Static dictionary views; DBA_, ALL_ and USER_ forms as noted.
-const Since kDictionaryViews[] = {
-    {"DBA_USERS", 73},
-    {"DBA_ROLES", 73},
-    {"DBA_ROLE_PRIVS", 73},
-    {"DBA_SYS_PRIVS", 73},
-    {"DBA_TAB_PRIVS", 73},
-    {"DBA_COL_PRIVS", 73},
-    {"DBA_TS_QUOTAS", 73},
-    {"DBA_PROFILES", 73},
-    {"DBA_TABLESPACES", 73},
-    {"DBA_DATA_FILES", 73},
-    {"DBA_FREE_SPACE", 73},
-    {"DBA_SEGMENTS", 73},
-    {"DBA_EXTENTS", 73},
-    {"DBA_ROLLBACK_SEGS", 73},
-    {"DBA_OBJECTS", 73},
-    {"DBA_TABLES", 73},
-    {"DBA_TAB_COLUMNS", 73},
-    {"DBA_INDEXES", 73},
-    {"DBA_IND_COLUMNS", 73},
-    {"DBA_VIEWS", 73},
-    {"DBA_SYNONYMS", 73},
-    {"DBA_SEQUENCES", 73},
-    {"DBA_SOURCE", 73},
-    {"DBA_ERRORS", 73},
-    {"DBA_TRIGGERS", 73},
-    {"DBA_CONSTRAINTS", 73},
-    {"DBA_CONS_COLUMNS", 73},
-    {"DBA_DEPENDENCIES", 73},
-    {"DBA_CLUSTERS", 73},
-    {"DBA_DB_LINKS", 73},
-    {"DBA_JOBS", 73},
-    {"DBA_AUDIT_TRAIL", 73},
-    {"DBA_TAB_COMMENTS", 73},
-    {"DBA_COL_COMMENTS", 73},
-    {"DBA_TAB_PARTITIONS", 80},
-    {"DBA_TEMP_FILES", 81},
-    {"DBA_PROCEDURES", 90},
-    {"DBA_UNDO_EXTENTS", 90},
-    {"DBA_RECYCLEBIN", 101},
-    {"DBA_HIST_SNAPSHOT", 101},
-    {"DBA_SCHEDULER_JOBS", 101},
-    {"ALL_USERS", 73},
-    {"ALL_OBJECTS", 73},
-    {"ALL_TABLES", 73},
-    {"ALL_VIEWS", 73},
-    {"ALL_TAB_COLUMNS", 73},
-    {"ALL_SYNONYMS", 73},
-    {"ALL_SEQUENCES", 73},
-    {"ALL_SOURCE", 73},
-    {"ALL_ERRORS", 73},
-    {"USER_USERS", 73},
-    {"USER_OBJECTS", 73},
-    {"USER_TABLES", 73},
-    {"USER_VIEWS", 73},
-    {"USER_TAB_COLUMNS", 73},
-    {"USER_SEQUENCES", 73},
-    {"USER_SOURCE", 73},
-    {"USER_ERRORS", 73},
-    {"USER_ROLE_PRIVS", 73},
-    {"USER_SYS_PRIVS", 73},
-    {"USER_TAB_PRIVS", 73},
-    {"USER_TS_QUOTAS", 73},
-    {"SESSION_PRIVS", 73},
-    {"SESSION_ROLES", 73},
-    {"DICTIONARY", 73},
-    {"DICT", 73},
-    {"TAB", 73},
-    {"DATABASE_PROPERTIES", 90},
-};
-
 } // namespace
 
 const std::vector<ReleaseProfile>& AllReleases() {
@@ -498,21 +247,25 @@ bool FindService(const std::string& service, ServiceProfile& out) {
 
 std::vector<SysObject> SysObjectsOf(int code) {
     std::vector<SysObject> out;
-    for (const auto& v : kDynamicViews) {
-        if (v.code > code)
+    // Facts with a name are notes about an object, not the object itself.
+    for (const auto& f : DictionaryFacts()) {
+        if (!f.HoldsOn(code) || !f.name.empty())
             continue;
-        out.push_back({std::string("V_$") + v.name, "VIEW", std::string("V$") + v.name});
-        if (code >= 80)
-            out.push_back({std::string("GV_$") + v.name, "VIEW", std::string("GV$") + v.name});
+        if (f.kind == "view" && f.object.rfind("V$", 0) == 0) {
+            std::string rest = f.object.substr(2);
+            out.push_back({"V_$" + rest, "VIEW", f.object});
+            if (code >= 80)
+                out.push_back({"GV_$" + rest, "VIEW", "GV$" + rest});
+        }
     }
-    for (const auto& v : kDictionaryViews)
-        if (v.code <= code)
-            out.push_back({v.name, "VIEW", v.name});
-    for (const auto& p : kPackages) {
-        if (p.code > code)
+    for (const auto& f : DictionaryFacts())
+        if (f.kind == "view" && f.name.empty() && f.object.rfind("V$", 0) != 0 && f.HoldsOn(code))
+            out.push_back({f.object, "VIEW", f.object});
+    for (const auto& f : DictionaryFacts()) {
+        if (f.kind != "package" || !f.name.empty() || !f.HoldsOn(code))
             continue;
-        out.push_back({p.name, "PACKAGE", p.name});
-        out.push_back({p.name, "PACKAGE BODY", ""});
+        out.push_back({f.object, "PACKAGE", f.object});
+        out.push_back({f.object, "PACKAGE BODY", ""});
     }
     out.push_back({"DUAL", "TABLE", "DUAL"});
     return out;
@@ -538,102 +291,28 @@ std::vector<std::string> ResourceRolePrivileges(int code) {
 }
 
 namespace {
-const Since kSystemPrivileges[] = {
-    {"ALTER ANY INDEX", 73},
-    {"ALTER ANY PROCEDURE", 73},
-    {"ALTER ANY ROLE", 73},
-    {"ALTER ANY SEQUENCE", 73},
-    {"ALTER ANY TABLE", 73},
-    {"ALTER DATABASE", 73},
-    {"ALTER PROFILE", 73},
-    {"ALTER SESSION", 73},
-    {"ALTER SYSTEM", 73},
-    {"ALTER TABLESPACE", 73},
-    {"ALTER USER", 73},
-    {"ANALYZE ANY", 73},
-    {"AUDIT ANY", 73},
-    {"AUDIT SYSTEM", 73},
-    {"BACKUP ANY TABLE", 73},
-    {"BECOME USER", 73},
-    {"COMMENT ANY TABLE", 73},
-    {"CREATE ANY INDEX", 73},
-    {"CREATE ANY PROCEDURE", 73},
-    {"CREATE ANY SEQUENCE", 73},
-    {"CREATE ANY SYNONYM", 73},
-    {"CREATE ANY TABLE", 73},
-    {"CREATE ANY TRIGGER", 73},
-    {"CREATE ANY VIEW", 73},
-    {"CREATE CLUSTER", 73},
-    {"CREATE DATABASE LINK", 73},
-    {"CREATE PROCEDURE", 73},
-    {"CREATE PROFILE", 73},
-    {"CREATE PUBLIC SYNONYM", 73},
-    {"CREATE ROLE", 73},
-    {"CREATE ROLLBACK SEGMENT", 73},
-    {"CREATE SEQUENCE", 73},
-    {"CREATE SESSION", 73},
-    {"CREATE SYNONYM", 73},
-    {"CREATE TABLE", 73},
-    {"CREATE TABLESPACE", 73},
-    {"CREATE TRIGGER", 73},
-    {"CREATE USER", 73},
-    {"CREATE VIEW", 73},
-    {"DELETE ANY TABLE", 73},
-    {"DROP ANY INDEX", 73},
-    {"DROP ANY PROCEDURE", 73},
-    {"DROP ANY ROLE", 73},
-    {"DROP ANY SEQUENCE", 73},
-    {"DROP ANY SYNONYM", 73},
-    {"DROP ANY TABLE", 73},
-    {"DROP ANY VIEW", 73},
-    {"DROP PUBLIC SYNONYM", 73},
-    {"DROP TABLESPACE", 73},
-    {"DROP USER", 73},
-    {"EXECUTE ANY PROCEDURE", 73},
-    {"FORCE ANY TRANSACTION", 73},
-    {"FORCE TRANSACTION", 73},
-    {"GRANT ANY PRIVILEGE", 73},
-    {"GRANT ANY ROLE", 73},
-    {"INSERT ANY TABLE", 73},
-    {"LOCK ANY TABLE", 73},
-    {"MANAGE TABLESPACE", 73},
-    {"RESTRICTED SESSION", 73},
-    {"SELECT ANY SEQUENCE", 73},
-    {"SELECT ANY TABLE", 73},
-    {"UNLIMITED TABLESPACE", 73},
-    {"UPDATE ANY TABLE", 73},
-    {"SYSDBA", 73},
-    {"SYSOPER", 73},
-    {"CREATE TYPE", 80},
-    {"CREATE ANY TYPE", 80},
-    {"CREATE INDEXTYPE", 81},
-    {"CREATE OPERATOR", 81},
-    {"QUERY REWRITE", 81},
-    {"GRANT ANY OBJECT PRIVILEGE", 90},
-    {"SELECT ANY DICTIONARY", 90},
-    {"DEBUG CONNECT SESSION", 90},
-    {"FLASHBACK ANY TABLE", 90},
-    {"ADVISOR", 101},
-    {"CREATE JOB", 101},
-    {"SELECT ANY TRANSACTION", 101},
-};
+// The system privileges of the facts (a privilege fact without a name; named ones are
+// notes about how privileges behave).
+bool IsPrivilegeFact(const DictionaryFact& f) {
+    return f.kind == "privilege" && f.name.empty();
+}
 } // namespace
 
 std::vector<std::string> DbaRolePrivileges(int code) {
     std::vector<std::string> out;
-    for (const auto& p : kSystemPrivileges) {
-        std::string name = p.name;
-        if (p.code > code || name == "SYSDBA" || name == "SYSOPER" || name == "UNLIMITED TABLESPACE")
+    for (const auto& f : DictionaryFacts()) {
+        if (!IsPrivilegeFact(f) || !f.HoldsOn(code) || f.object == "SYSDBA" || f.object == "SYSOPER" ||
+            f.object == "UNLIMITED TABLESPACE")
             continue;
-        out.push_back(name);
+        out.push_back(f.object);
     }
     return out;
 }
 
 bool IsSystemPrivilege(const std::string& privilege, int code) {
-    for (const auto& p : kSystemPrivileges)
-        if (privilege == p.name)
-            return p.code <= code;
+    for (const auto& f : DictionaryFacts())
+        if (IsPrivilegeFact(f) && f.object == privilege && f.HoldsOn(code))
+            return true;
     return false;
 }
 

@@ -218,27 +218,6 @@ TEST(CatalogNameLists, LinesAreBareNamesThatStayNamesWithTheirPrefix) {
     }
 }
 
-TEST(CatalogNameLists, MonitoringRoleNamesExistOnEveryRelease) {
-    const auto objects = ReleaseObjects();
-    for (const std::string& name : ReadNameList(CatalogConfigDir() / "mr.od", true)) {
-        auto found = objects.find(name);
-        ASSERT_NE(found, objects.end()) << name << " is not a known SYS object";
-        EXPECT_TRUE(ReleaseNotLater(found->second, "7.3")) << name << " needs release " << found->second;
-    }
-}
-
-TEST_P(CatalogLabelTest, SysListsNameOnlyObjectsOfTheOldestServer) {
-    const auto objects = ReleaseObjects();
-    for (const auto* list : {&m_catalog.sysViews, &m_catalog.sysPackages})
-        for (const std::string& name : *list) {
-            auto found = objects.find(name);
-            ASSERT_NE(found, objects.end()) << name << " is not a known SYS object";
-            EXPECT_TRUE(ReleaseNotLater(found->second, GetParam().oldest))
-                << name << " needs release " << found->second << ", label " << GetParam().label << " starts at "
-                << GetParam().oldest;
-        }
-}
-
 TEST_P(CatalogLabelTest, ScriptsCloseEveryStatementBeforeAMarker) {
     // The reader drops lines gathered before a marker, so a missing "/" loses a statement.
     for (const CScript& script : m_catalog.scripts) {

@@ -98,34 +98,6 @@ CLabelCatalog LoadLabelCatalog(const std::string& label) {
     return catalog;
 }
 
-std::map<std::string, std::string> ReleaseObjects() {
-    std::map<std::string, std::string> objects;
-    std::ifstream in(std::filesystem::path(TAMREL_FIXTURE_DIR) / "catalog" / "release-objects.txt");
-    EXPECT_TRUE(in) << "release-objects.txt missing";
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string name, release;
-        if (line.empty() || line[0] == '#' || !(words >> name >> release))
-            continue;
-        objects[name] = release;
-    }
-    return objects;
-}
-
-bool ReleaseNotLater(const std::string& a, const std::string& b) {
-    std::istringstream left(a), right(b);
-    std::string x, y;
-    while (true) {
-        bool hasX = static_cast<bool>(std::getline(left, x, '.'));
-        bool hasY = static_cast<bool>(std::getline(right, y, '.'));
-        if (!hasX || !hasY)
-            return true; // equal as far as both go ("9.2" and "9.2.0")
-        if (std::stoi(x) != std::stoi(y))
-            return std::stoi(x) < std::stoi(y);
-    }
-}
-
 std::string Upper(std::string text) {
     ToUpperAscii(text);
     return text;

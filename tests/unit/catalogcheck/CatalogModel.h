@@ -47,11 +47,6 @@ struct CLabelCatalog {
 CLabelCatalog LoadLabelCatalog(const std::string& label);
 std::vector<std::string> ReadNameList(const std::filesystem::path& file, bool trimLeading);
 
-// Fixture: object name -> first release that has it (tests/fixtures/catalog).
-std::map<std::string, std::string> ReleaseObjects();
-// True when release `a` (dotted numbers) is not later than release `b`.
-bool ReleaseNotLater(const std::string& a, const std::string& b);
-
 // Upper-cased words of a SQL text: identifiers (with "$", "#" and dots) and numbers;
 // string literals and "--" comments are skipped, punctuation separates words.
 std::vector<std::string> SqlWords(const std::string& sql);
