@@ -14,9 +14,9 @@ struct Release {
     const char* name;
     int code;
 };
-constexpr Release kReleases[] = {{"7.3", 73},   {"8.0", 80},   {"8.1", 81},   {"9.0", 90},  {"9.2", 92},
+constexpr Release kReleases[] = {{"7.3", 73},   {"8.0", 80},   {"8.1", 81},   {"9.0", 90},   {"9.2", 92},
                                  {"10.1", 101}, {"10.2", 102}, {"11.1", 111}, {"11.2", 112}, {"12.1", 121},
-                                 {"12.2", 122}, {"18", 180},   {"19", 190},   {"21", 210},  {"23", 230}};
+                                 {"12.2", 122}, {"18", 180},   {"19", 190},   {"21", 210},   {"23", 230}};
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> out;

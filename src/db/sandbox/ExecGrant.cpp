@@ -3,6 +3,7 @@
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
+#include "db/sandbox/ReleaseCatalog.h"
 
 namespace tamrel::sandbox {
 namespace {
@@ -146,7 +147,8 @@ bool MayGrantObject(CExecContext& ctx, const ObjectRef& obj, const std::string& 
     const std::string& me = ctx.session.EffectiveUser();
     if (ctx.session.IsSys() || obj.owner == me)
         return true;
-    if (ctx.Code() >= 90 && HasSysPriv(ctx.db, ctx.session, "GRANT ANY OBJECT PRIVILEGE"))
+    if (IsSystemPrivilege("GRANT ANY OBJECT PRIVILEGE", ctx.Code()) &&
+        HasSysPriv(ctx.db, ctx.session, "GRANT ANY OBJECT PRIVILEGE"))
         return true;
     return ctx.store
         .Scalar("SELECT 1 FROM tab_privs WHERE grantee = ? AND owner = ? AND table_name = ? AND privilege = ? AND "

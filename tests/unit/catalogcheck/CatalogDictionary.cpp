@@ -49,8 +49,9 @@ bool IsName(const Token& t) {
 }
 
 bool IsClauseWord(const Token& t) {
-    for (const char* w : {"WHERE", "GROUP", "ORDER", "UNION", "CONNECT", "START", "ON", "JOIN", "INNER", "LEFT",
-                          "RIGHT", "FULL", "CROSS", "NATURAL", "MINUS", "INTERSECT", "HAVING", "FOR", "AND", "OR"})
+    for (const char* w :
+         {"WHERE", "GROUP", "ORDER", "UNION",   "CONNECT", "START",     "ON",     "JOIN", "INNER", "LEFT",
+          "RIGHT", "FULL",  "CROSS", "NATURAL", "MINUS",   "INTERSECT", "HAVING", "FOR",  "AND",   "OR"})
         if (t.Is(w))
             return true;
     return false;
@@ -384,7 +385,8 @@ private:
 
 } // namespace
 
-std::map<std::string, std::map<std::string, std::string>> CatalogTableTypes(const std::vector<std::string>& statements) {
+std::map<std::string, std::map<std::string, std::string>>
+CatalogTableTypes(const std::vector<std::string>& statements) {
     std::map<std::string, std::map<std::string, std::string>> out;
     for (const std::string& text : statements) {
         Tokens t;

@@ -19,7 +19,7 @@ std::vector<int> LabelReleaseCodes(const std::string& label);
 struct CDictionaryCheck {
     std::vector<std::string> problems;                          // each a sentence naming file, object and release
     std::set<const tamrel::sandbox::DictionaryFact*> dependsOn; // the facts the catalog relied on
-    std::vector<std::string> untyped; // copies whose source's datatype the facts do not give
+    std::vector<std::string> untyped;                           // copies whose source's datatype the facts do not give
 };
 
 // `roleObjects`: the names the monitoring role list grants (V_$ and DBA_ views).

@@ -49,9 +49,10 @@ TEST(DictionaryFactTable, ReadsCleanlyAndEverySourceIsOraclesOwnPage) {
         while (from < f.source.size()) {
             std::size_t space = f.source.find(' ', from);
             std::string url = f.source.substr(from, space == std::string::npos ? std::string::npos : space - from);
-            const bool oracle = url.rfind("https://docs.oracle.com/", 0) == 0 ||
-                                url.rfind("https://download.oracle.com/", 0) == 0;
-            EXPECT_TRUE(oracle || f.note.find("mirror") != std::string::npos || f.note.find("copy") != std::string::npos)
+            const bool oracle =
+                url.rfind("https://docs.oracle.com/", 0) == 0 || url.rfind("https://download.oracle.com/", 0) == 0;
+            EXPECT_TRUE(oracle || f.note.find("mirror") != std::string::npos ||
+                        f.note.find("copy") != std::string::npos)
                 << "line " << f.line << ": " << url;
             from = space == std::string::npos ? f.source.size() : space + 1;
         }
@@ -102,14 +103,15 @@ TEST(CatalogDictionaryCheck, FindsWhatACatalogColumnCannotHold) {
     // Through an INSERT ... SELECT, a cursor record, and SUBSTR, which bounds the width.
     const std::string table = "CREATE TABLE t (id NUMBER, narrow VARCHAR2(2), wide VARCHAR2(4000), "
                               "stamp DATE, head VARCHAR2(10))";
-    const std::string unit = "CREATE OR REPLACE PROCEDURE p IS\n"
-                             "  CURSOR c IS SELECT s.event, s.sid FROM sys.tv_$session_wait s;\n"
-                             "BEGIN\n"
-                             "  INSERT INTO t (id, narrow, wide) SELECT s.sid, s.event, s.event FROM sys.tv_$session_wait s;\n"
-                             "  FOR r IN c LOOP\n"
-                             "    INSERT INTO t (narrow, stamp, head) VALUES (r.event, r.sid, SUBSTR(r.event, 1, 10));\n"
-                             "  END LOOP;\n"
-                             "END;";
+    const std::string unit =
+        "CREATE OR REPLACE PROCEDURE p IS\n"
+        "  CURSOR c IS SELECT s.event, s.sid FROM sys.tv_$session_wait s;\n"
+        "BEGIN\n"
+        "  INSERT INTO t (id, narrow, wide) SELECT s.sid, s.event, s.event FROM sys.tv_$session_wait s;\n"
+        "  FOR r IN c LOOP\n"
+        "    INSERT INTO t (narrow, stamp, head) VALUES (r.event, r.sid, SUBSTR(r.event, 1, 10));\n"
+        "  END LOOP;\n"
+        "END;";
     const auto check = CheckCatalogOnRelease(OneObjectCatalog(unit, true, table), {}, 190);
     ASSERT_EQ(check.problems.size(), 3u) << ::testing::PrintToString(check.problems);
     EXPECT_NE(check.problems[0].find("T.NARROW VARCHAR2(2) is narrower than V$SESSION_WAIT.EVENT"), std::string::npos);
@@ -147,9 +149,9 @@ TEST(CatalogDictionaryFacts, UnverifiedFactsTheCatalogDependsOnAreListed) {
     }
     std::cout << byLine.size() << " unverified facts the catalog depends on:\n";
     for (const auto& [line, f] : byLine)
-        std::cout << "  line " << line << ": " << f->kind << " " << f->object << (f->name.empty() ? "" : ".")
-                  << f->name << " " << ReleaseName(f->first) << ".." << (f->last ? ReleaseName(f->last) : "") << ": "
-                  << f->note << "\n";
+        std::cout << "  line " << line << ": " << f->kind << " " << f->object << (f->name.empty() ? "" : ".") << f->name
+                  << " " << ReleaseName(f->first) << ".." << (f->last ? ReleaseName(f->last) : "") << ": " << f->note
+                  << "\n";
     std::cout << untyped.size() << " copies into catalog columns whose source's datatype no page gave:\n";
     for (const std::string& copy : untyped)
         std::cout << "  " << copy << "\n";

@@ -112,5 +112,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"ProfilerGrant", "ORA10G", false, kProfilerGrant, 0, 0}),
     [](const auto& info) { return std::string(info.param.name) + "_" + info.param.service; });
 
+// No release has V$SESSION_WAIT_HISTORY.WAIT_COUNT (it is V$EVENT_HISTOGRAM's): a view
+// naming it fails as on the server, on every release that has the view.
+TEST_F(SandboxTest, NoReleaseHasWaitCountInTheWaitHistory) {
+    for (const char* service : {"ORA101", "ORA10G", "ORA19C", "ORA23AI_PDB1"}) {
+        auto sys = Sys(service);
+        ASSERT_TRUE(sys) << service;
+        int code = 0;
+        std::string error;
+        EXPECT_EQ(Exec(*sys,
+                       "CREATE OR REPLACE VIEW wait_history_v AS SELECT h.sid, h.wait_count "
+                       "FROM sys.v_$session_wait_history h",
+                       &code, &error),
+                  -1)
+            << service;
+        EXPECT_EQ(code, 904) << service << ": " << error;
+        EXPECT_EQ(Exec(*sys,
+                       "CREATE OR REPLACE VIEW wait_history_v AS SELECT h.sid, h.seq#, h.wait_time "
+                       "FROM sys.v_$session_wait_history h",
+                       nullptr, &error),
+                  0)
+            << service << ": " << error;
+    }
+}
+
+// GRANT ANY OBJECT PRIVILEGE came with 9.2: 9.0.1 does not know it.
+TEST_F(SandboxTest, GrantAnyObjectPrivilegeExistsFrom92) {
+    for (const auto& [service, known] : {std::pair{"ORA901", false}, std::pair{"ORA9I", true}}) {
+        auto sys = Sys(service);
+        ASSERT_TRUE(sys) << service;
+        ASSERT_EQ(Exec(*sys, "CREATE USER granter IDENTIFIED BY x"), 0) << service;
+        int code = 0;
+        std::string error;
+        EXPECT_EQ(Exec(*sys, "GRANT GRANT ANY OBJECT PRIVILEGE TO granter", &code, &error) == 0, known)
+            << service << ": " << error;
+    }
+}
+
 } // namespace
 } // namespace tamrel::test
