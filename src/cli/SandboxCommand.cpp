@@ -27,6 +27,8 @@ const char* const kUsage =
     "  fault list NAME\n"
     "  fault clear NAME\n"
     "  kill-sessions NAME                              end every open session of a database\n"
+    "  restart NAME                                    restart its instance: sessions end, SCOPE=SPFILE\n"
+    "                                                  values (static parameters) take effect\n"
     "  journal NAME on|off|clear|show [--json]         record and show the statements sessions send\n"
     "  wallet add NAME USER | remove NAME | list       the simulated wallet of external logons\n\n"
     "The passwords default to change_on_install (SYS) and manager (SYSTEM); the variables\n"
@@ -255,6 +257,27 @@ int KillSessions(const Args& args) {
     return 0;
 }
 
+const char* const kRestartUsage =
+    "usage: tamrel-config sandbox restart NAME\n\n"
+    "Shuts the instance of database NAME down and starts it again, as SHUTDOWN IMMEDIATE and\n"
+    "STARTUP would: every open session ends (ORA-00028 at its next call), and the values set\n"
+    "with ALTER SYSTEM SET ... SCOPE = SPFILE take effect. A static parameter such as\n"
+    "O7_DICTIONARY_ACCESSIBILITY changes only this way.\n";
+
+int Restart(const Args& args) {
+    if (args.size() == 2 && WantsHelp({args[1]}))
+        return Usage(kRestartUsage, false);
+    if (args.size() != 2)
+        return Usage(kRestartUsage, true);
+    std::string error;
+    if (!sandbox::RestartDatabase(args[1], &error)) {
+        std::fprintf(stderr, "tamrel-config sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: restarted\n", args[1].c_str());
+    return 0;
+}
+
 const char* const kJournalUsage =
     "usage: tamrel-config sandbox journal NAME on|off|clear|show [--json]\n\n"
     "The statement journal of database NAME. While it is on, every statement any session sends\n"
@@ -416,6 +439,8 @@ int CmdSandbox(const Args& args) {
         return Fault(args);
     if (sub == "kill-sessions")
         return KillSessions(args);
+    if (sub == "restart")
+        return Restart(args);
     if (sub == "journal")
         return Journal(args);
     if (sub == "wallet")

@@ -83,6 +83,13 @@ void ReadAccount(COCISession* session, PreflightReport& report, AccountFacts& fa
     facts.major = report.major;
     facts.privileges = std::move(privileges);
     facts.ownerExists = report.catalog.ownerExists;
+    facts.sysdba = report.sysdba;
+    // Unreadable (the account may not see V$PARAMETER): the release's default, FALSE from 9i.
+    std::string accessible;
+    QuietQuery(
+        session, "SELECT value FROM v$parameter WHERE name = 'o7_dictionary_accessibility'",
+        [&](const QueryRow& row) { accessible = row.empty() ? std::string() : row[0]; }, error);
+    facts.dictionaryAccessible = accessible.empty() ? report.major < 9 : installer::ToUpper(accessible) == "TRUE";
     std::string roles;
     const bool readable = QuietQuery(
         session, "SELECT count(*) FROM sys.dba_roles WHERE role = 'TAMREL_MONITORING_ROLE'",

@@ -19,7 +19,7 @@ enum class FindingSeverity { Problem, Warning, Info };
 struct PreflightFinding {
     FindingSeverity severity = FindingSeverity::Info;
     // A short stable id: "release", "container-root", "privilege", "monitoring-role",
-    // "tablespace-missing", "tablespace-offline", "tablespace-kind", "space", "datafile-in-use",
+    // "sys-schema", "tablespace-missing", "tablespace-offline", "tablespace-kind", "space", "datafile-in-use",
     // "catalog-invalid", "catalog-incomplete", "upgrade-drops-rows", "dictionary".
     std::string code;
     std::string text;

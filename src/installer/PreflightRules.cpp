@@ -29,7 +29,7 @@ long long MegabytesFor(long long bytes) {
 std::vector<PreflightFinding> AccountFindings(const AccountFacts& facts) {
     std::vector<PreflightFinding> out;
     // SYS may do every step; the engine also makes the monitoring role only for SYS.
-    if (facts.user == "SYS")
+    if (facts.user == "SYS" || facts.sysdba)
         return out;
     auto has = [&facts](const char* privilege) { return facts.privileges.count(privilege) > 0; };
     const std::string& user = facts.user;
@@ -93,7 +93,13 @@ std::vector<PreflightFinding> AccountFindings(const AccountFacts& facts) {
         out.push_back(Finding(FindingSeverity::Problem, "privilege",
                               "before Oracle9i only SYS may grant SYS's views and packages to PUBLIC: connected as " +
                                   user + ", the system views step fails (install as SYS)"));
-    else if (!has("GRANT ANY OBJECT PRIVILEGE"))
+    else if (!facts.dictionaryAccessible)
+        out.push_back(Finding(FindingSeverity::Problem, "sys-schema",
+                              user + " cannot make the views SYS.TV_$... nor grant SYS's views and packages: "
+                                     "O7_DICTIONARY_ACCESSIBILITY is FALSE, so ANY privileges (CREATE ANY VIEW, "
+                                     "GRANT ANY OBJECT PRIVILEGE) do not reach the SYS schema and the installation "
+                                     "would stop at the system views; connect as SYS AS SYSDBA instead"));
+    if (facts.major >= 9 && !has("GRANT ANY OBJECT PRIVILEGE"))
         out.push_back(Finding(FindingSeverity::Problem, "privilege",
                               user + " lacks GRANT ANY OBJECT PRIVILEGE: the grants on SYS's views and packages "
                                      "to PUBLIC fail and the installation stops at the system views",

@@ -18,6 +18,10 @@ struct AccountFacts {
     bool ownerExists = false;         // user TAMREL
     bool roleExists = false;          // TAMREL_MONITORING_ROLE
     bool newTablespace = false;       // the run creates a tablespace
+    bool sysdba = false;              // connected AS SYSDBA: the session is SYS's
+    // O7_DICTIONARY_ACCESSIBILITY: whether ANY privileges reach objects in the SYS schema
+    // (FALSE by default from 9i; newer releases no longer let them at all).
+    bool dictionaryAccessible = true;
 };
 
 // The findings of the account against every step the installation takes: none for SYS.

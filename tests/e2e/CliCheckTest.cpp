@@ -104,10 +104,20 @@ TEST_F(CliCheckTest, DbaAccountOtherThanSysGetsTheStepsItCannotDo) {
     EXPECT_EQ(Codes(old, "problem"), std::vector<std::string>{"privilege"});
     EXPECT_NE(FindingText(old, "privilege").find("before Oracle9i only SYS"), std::string::npos);
     EXPECT_EQ(Codes(old, "warning"), std::vector<std::string>{"monitoring-role"});
-    // From 9i the DBA role holds GRANT ANY OBJECT PRIVILEGE: only the role is left out.
-    OrderedJson modern = CheckJson(With({"--service", "ORA9I", "--user", "SYSTEM"}, kUsersTemp), 0, system);
-    EXPECT_TRUE(Codes(modern, "problem").empty()) << modern.dump();
-    EXPECT_EQ(Codes(modern, "warning"), std::vector<std::string>{"monitoring-role"});
+    // From 9i the DBA role holds GRANT ANY OBJECT PRIVILEGE, but with
+    // O7_DICTIONARY_ACCESSIBILITY false (the default) no ANY privilege reaches SYS's schema:
+    // refused before anything is changed, SYS named instead.
+    for (const char* service : {"ORA9I", "ORA19C"}) {
+        OrderedJson closed = CheckJson(With({"--service", service, "--user", "SYSTEM"}, kUsersTemp), 1, system);
+        EXPECT_EQ(Codes(closed, "problem"), std::vector<std::string>{"sys-schema"}) << service;
+        EXPECT_NE(FindingText(closed, "sys-schema").find("connect as SYS AS SYSDBA"), std::string::npos);
+    }
+    // Opened in the parameter file and the instance restarted: only the role is left out.
+    Sql("ORA9I", "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY = TRUE SCOPE = SPFILE");
+    ASSERT_EQ(RunCli({"sandbox", "restart", "ORA9I"}).exitCode, 0);
+    OrderedJson open = CheckJson(With({"--service", "ORA9I", "--user", "SYSTEM"}, kUsersTemp), 0, system);
+    EXPECT_TRUE(Codes(open, "problem").empty()) << open.dump();
+    EXPECT_EQ(Codes(open, "warning"), std::vector<std::string>{"monitoring-role"});
 }
 
 TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript) {
@@ -133,11 +143,18 @@ TEST_F(CliCheckTest, AccountWithoutGrantsGetsEveryMissingPrivilegeAndAFixScript)
     EXPECT_NE(script.find("GRANT CREATE ANY VIEW TO LIMITED;"), std::string::npos) << script;
     EXPECT_NE(script.find("GRANT SELECT ANY DICTIONARY TO LIMITED;"), std::string::npos) << script;
     EXPECT_EQ(script.find("CREATE USER TO"), std::string::npos) << script;
-    // The script is what it says: running it as SYS makes the account able to install.
+    // The script is what it says: running it as SYS gives the account every privilege the
+    // installation needs. What no grant gives remains: while O7_DICTIONARY_ACCESSIBILITY is
+    // false those privileges stop at SYS's schema.
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("GRANT ", 0) == 0)
             Sql("ORA9I", line.substr(0, line.size() - 1));
+    OrderedJson granted = CheckJson(With({"--service", "ORA9I", "--user", "LIMITED"}, kUsersTemp), 1,
+                                    {{"TAMREL_DBA_PASSWORD", "limited"}});
+    EXPECT_EQ(Codes(granted, "problem"), std::vector<std::string>{"sys-schema"}) << granted.dump();
+    Sql("ORA9I", "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY = TRUE SCOPE = SPFILE");
+    ASSERT_EQ(RunCli({"sandbox", "restart", "ORA9I"}).exitCode, 0);
     OrderedJson fixed = CheckJson(With({"--service", "ORA9I", "--user", "LIMITED"}, kUsersTemp), 0,
                                   {{"TAMREL_DBA_PASSWORD", "limited"}});
     EXPECT_TRUE(Codes(fixed, "problem").empty()) << fixed.dump();

@@ -379,6 +379,22 @@ private slots:
         QVERIFY2(!text.endsWith(Str(21598)), qPrintable(text));
     }
 
+    // SYSTEM holds every privilege, and still cannot reach SYS's schema on a 19c server:
+    // the page says so before anything is changed, and names SYS instead.
+    void preflightNamesTheSysSchemaAnAnyPrivilegeCannotReach() {
+        Open();
+        Next();
+        Ctl<QComboBox>(21313)->setCurrentIndex(0);
+        Ctl<QComboBox>(1780)->setEditText("ORA19C");
+        Ctl<QLineEdit>(1630)->setText("SYSTEM");
+        TypeInto(Ctl<QLineEdit>(1634), "manager");
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
+        const QString text = Ctl<QPlainTextEdit>(21316)->toPlainText();
+        QVERIFY2(text.contains("O7_DICTIONARY_ACCESSIBILITY is FALSE"), qPrintable(text));
+        QVERIFY2(text.contains("connect as SYS AS SYSDBA"), qPrintable(text));
+    }
+
     void upgradeQuestion_data() {
         QTest::addColumn<bool>("versionRow");
         QTest::addColumn<bool>("yes");

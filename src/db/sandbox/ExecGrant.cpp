@@ -143,18 +143,24 @@ ObjectRef ResolveGrantObject(CExecContext& ctx, const std::vector<std::string>& 
     return *obj;
 }
 
-bool MayGrantObject(CExecContext& ctx, const ObjectRef& obj, const std::string& privilege) {
+enum class EGrantRight { None, Own, GrantOption, AnyObjectPrivilege };
+
+// Why the session may grant `privilege` on `obj`. A grant made through GRANT ANY OBJECT
+// PRIVILEGE is recorded as the owner's; like every ANY privilege it does not reach the SYS
+// schema while O7_DICTIONARY_ACCESSIBILITY is false.
+EGrantRight GrantRight(CExecContext& ctx, const ObjectRef& obj, const std::string& privilege) {
     const std::string& me = ctx.session.EffectiveUser();
     if (ctx.session.IsSys() || obj.owner == me)
-        return true;
+        return EGrantRight::Own;
+    if (ctx.store.Scalar("SELECT 1 FROM tab_privs WHERE grantee = ? AND owner = ? AND table_name = ? AND privilege = ? "
+                         "AND grantable = 'YES'",
+                         {me, obj.owner, obj.name, privilege}))
+        return EGrantRight::GrantOption;
     if (IsSystemPrivilege("GRANT ANY OBJECT PRIVILEGE", ctx.Code()) &&
-        HasSysPriv(ctx.db, ctx.session, "GRANT ANY OBJECT PRIVILEGE"))
-        return true;
-    return ctx.store
-        .Scalar("SELECT 1 FROM tab_privs WHERE grantee = ? AND owner = ? AND table_name = ? AND privilege = ? AND "
-                "grantable = 'YES'",
-                {me, obj.owner, obj.name, privilege})
-        .has_value();
+        HasSysPriv(ctx.db, ctx.session, "GRANT ANY OBJECT PRIVILEGE") &&
+        (obj.owner != "SYS" || ctx.db.DictionaryAccessible()))
+        return EGrantRight::AnyObjectPrivilege;
+    return EGrantRight::None;
 }
 
 void GrantObject(CExecContext& ctx, const std::vector<std::string>& privileges) {
@@ -177,15 +183,18 @@ void GrantObject(CExecContext& ctx, const std::vector<std::string>& privileges) 
     }
     for (const auto& p : privileges)
         for (const auto& each : Expand(p, obj)) {
-            if (!MayGrantObject(ctx, obj, each))
+            const EGrantRight right = GrantRight(ctx, obj, each);
+            if (right == EGrantRight::None)
                 ThrowOra(1031);
+            const std::string grantor =
+                right == EGrantRight::AnyObjectPrivilege ? obj.owner : ctx.session.EffectiveUser();
             for (const auto& g : grantees) {
                 if (grantable && g == "PUBLIC")
                     ThrowOra(1926);
                 ctx.store.Exec("INSERT INTO tab_privs VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(grantee, owner, "
                                "table_name, privilege) DO UPDATE SET grantable = CASE WHEN ?6 = 'YES' THEN 'YES' "
                                "ELSE grantable END",
-                               {g, obj.owner, obj.name, ctx.session.EffectiveUser(), each, grantable ? "YES" : "NO"});
+                               {g, obj.owner, obj.name, grantor, each, grantable ? "YES" : "NO"});
             }
         }
 }

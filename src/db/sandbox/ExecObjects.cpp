@@ -24,6 +24,8 @@ int MissingError(const std::string& type) {
 void CheckDropPrivilege(CExecContext& ctx, const ObjectRef& obj, const std::string& type) {
     if (ctx.session.IsSys() || obj.owner == ctx.session.EffectiveUser())
         return;
+    if (obj.owner == "SYS" && !ctx.db.DictionaryAccessible())
+        ThrowOra(1031);
     std::string any = type;
     if (type == "PACKAGE" || type == "PACKAGE BODY" || type == "FUNCTION")
         any = "PROCEDURE";

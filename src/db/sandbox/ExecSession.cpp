@@ -3,6 +3,7 @@
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
+#include "db/sandbox/ReleaseCatalog.h"
 #include "db/sandbox/TableData.h"
 
 namespace tamrel::sandbox {
@@ -125,16 +126,27 @@ void ExecAlterSystem(CExecContext& ctx) {
     std::string name = cur.Name(922);
     cur.ExpectOp("=", 922);
     std::string value = ReadValue(cur);
+    std::string scope = "BOTH";
     if (cur.Accept("SCOPE")) {
         cur.ExpectOp("=", 922);
-        cur.Name(922);
+        scope = ToUpper(cur.Name(922));
+        if (scope != "MEMORY" && scope != "SPFILE" && scope != "BOTH")
+            ThrowOra(922);
     }
     cur.ExpectEnd();
-    if (!ctx.store.Scalar("SELECT 1 FROM parameters WHERE name = ? COLLATE NOCASE", {name}))
+    auto stored = ctx.store.Scalar("SELECT name FROM parameters WHERE name = ? COLLATE NOCASE", {name});
+    if (!stored)
         ThrowOra(2065);
+    name = *stored;
     if (name == "O7_DICTIONARY_ACCESSIBILITY")
         value = ToUpper(value);
-    ctx.store.Exec("UPDATE parameters SET value = ? WHERE name = ? COLLATE NOCASE", {value, name});
+    // A static parameter changes only in the parameter file, for the next start.
+    if (IsStaticParameter(name, ctx.Code()) && scope != "SPFILE")
+        ThrowOra(2095);
+    if (scope != "MEMORY")
+        ctx.store.Exec("INSERT OR REPLACE INTO spfile(name, value) VALUES(?, ?)", {name, value});
+    if (scope != "SPFILE")
+        ctx.store.Exec("UPDATE parameters SET value = ? WHERE name = ?", {value, name});
 }
 
 // ALTER PLUGGABLE DATABASE {name | ALL} {OPEN [READ WRITE | READ ONLY] | CLOSE [IMMEDIATE]},

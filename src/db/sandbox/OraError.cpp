@@ -43,6 +43,7 @@ const std::map<int, const char*>& Texts() {
         {1008, "not all variables bound"},
         {1017, "invalid username/password; logon denied"},
         {1031, "insufficient privileges"},
+        {2095, "specified initialization parameter cannot be modified"},
         {1036, "illegal variable name/number"},
         {1109, "database not open"},
         {1045, "user %s lacks CREATE SESSION privilege; logon denied"},

@@ -309,6 +309,19 @@ std::vector<std::string> DbaRolePrivileges(int code) {
     return out;
 }
 
+bool IsStaticParameter(const std::string& name, int code) {
+    const DictionaryFact* nearest = nullptr;
+    for (const auto& f : DictionaryFacts()) {
+        if (f.kind != "parameter" || f.object != name || f.first > code)
+            continue;
+        if (f.HoldsOn(code))
+            return f.type == "static";
+        if (!nearest || f.last > nearest->last)
+            nearest = &f;
+    }
+    return nearest && nearest->type == "static";
+}
+
 bool IsSystemPrivilege(const std::string& privilege, int code) {
     for (const auto& f : DictionaryFacts())
         if (IsPrivilegeFact(f) && f.object == privilege && f.HoldsOn(code))

@@ -68,5 +68,9 @@ std::vector<std::string> ResourceRolePrivileges(int code);
 std::vector<std::string> DbaRolePrivileges(int code);
 // Whether `privilege` is a system privilege the release knows.
 bool IsSystemPrivilege(const std::string& privilege, int code);
+// Whether the initialization parameter is static on the release (changed only in the
+// parameter file, for the next start); a release newer than the facts read keeps the
+// newest fact's answer.
+bool IsStaticParameter(const std::string& name, int code);
 
 } // namespace tamrel::sandbox

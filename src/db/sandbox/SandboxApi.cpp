@@ -317,6 +317,14 @@ bool KillSessions(const std::string& service, std::string* error) {
     return WithStore(service, error, [](CStore& s) { KillAllSessions(s); });
 }
 
+bool RestartDatabase(const std::string& service, std::string* error) {
+    return WithStore(service, error, [](CStore& s) {
+        KillAllSessions(s);
+        s.Exec("UPDATE parameters SET value = (SELECT value FROM spfile WHERE spfile.name = parameters.name) "
+               "WHERE name IN (SELECT name FROM spfile)");
+    });
+}
+
 bool SetJournal(const std::string& service, bool on, std::string* error) {
     if (!EnsureSandbox(error))
         return false;

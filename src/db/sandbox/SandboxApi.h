@@ -65,6 +65,9 @@ bool ClearFaultRules(const std::string& service, std::string* error);
 // Ends every session open on the database now, in this process or another one: each
 // answers its next call with ORA-00028, then ORA-01012.
 bool KillSessions(const std::string& service, std::string* error);
+// Shuts the instance down and starts it again: its sessions end as with KillSessions, and
+// parameter values written to the server parameter file (SCOPE = SPFILE) take effect.
+bool RestartDatabase(const std::string& service, std::string* error);
 
 // The statement journal of a database (off by default; a reset turns it off and empties
 // it). Sessions of other programs see a change of the switch at their next logon.

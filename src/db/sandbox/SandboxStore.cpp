@@ -38,6 +38,8 @@ CREATE TABLE IF NOT EXISTS sequences(object_id INTEGER PRIMARY KEY, increment_by
 CREATE TABLE IF NOT EXISTS faults(fault_id INTEGER PRIMARY KEY, match TEXT, error_code INTEGER, with_info INTEGER,
     times_left INTEGER);
 CREATE TABLE IF NOT EXISTS parameters(name TEXT PRIMARY KEY, value TEXT);
+-- Values written with SCOPE = SPFILE: they take effect when the instance restarts.
+CREATE TABLE IF NOT EXISTS spfile(name TEXT PRIMARY KEY, value TEXT);
 )SQL";
 
 [[noreturn]] void Internal(sqlite3* db, const std::string& what) {

@@ -10,6 +10,9 @@ void CheckCreatePrivilege(CExecContext& ctx, const std::string& owner, const std
     if (ctx.session.IsSys())
         return;
     bool own = owner == ctx.session.EffectiveUser();
+    // With O7_DICTIONARY_ACCESSIBILITY false, ANY privileges do not reach the SYS schema.
+    if (!own && owner == "SYS" && !ctx.db.DictionaryAccessible())
+        ThrowOra(1031);
     if (kind == "INDEX") {
         if (!own && !HasSysPriv(ctx.db, ctx.session, "CREATE ANY INDEX"))
             ThrowOra(1031);

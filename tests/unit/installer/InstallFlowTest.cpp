@@ -3,6 +3,7 @@
 #include "InstallerTestSupport.h"
 
 #include "db/COCISession.h"
+#include "db/sandbox/SandboxApi.h"
 
 namespace tamrel::test {
 namespace {
@@ -125,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Releases, InstallOnRelease, ::testing::Values(kSys7, kS
                          [](const auto& info) { return std::string(info.param.service); });
 
 TEST_F(CInstallerTest, SystemInstallsWithoutTheMonitoringRole) {
+    // Only where O7_DICTIONARY_ACCESSIBILITY lets ANY privileges reach SYS's schema.
+    const auto set = tamrel::sandbox::RunAsSysdba("ORA9I", "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY = TRUE "
+                                                           "SCOPE = SPFILE");
+    ASSERT_EQ(set.status, 0) << set.error.text;
+    std::string error;
+    ASSERT_TRUE(tamrel::sandbox::RestartDatabase("ORA9I", &error)) << error;
     CTestInstaller engine;
     ASSERT_TRUE(engine.Run(kSystem9i)) << ::testing::PrintToString(m_messages.Texts());
     EXPECT_EQ(engine.Log(), ExpectedLog({false, false, 9}));

@@ -125,6 +125,19 @@ TEST(PreflightAccountRules, ADbaAccountFrom9iLacksOnlyTheRole) {
     EXPECT_EQ(Summary(AccountFindings(facts)), std::vector<std::string>{"warning monitoring-role"});
 }
 
+TEST(PreflightAccountRules, AnyPrivilegesStopAtTheSysSchemaWhileTheDictionaryIsClosed) {
+    // O7_DICTIONARY_ACCESSIBILITY false: every privilege held, and still no view in SYS's
+    // schema nor grant of SYS's objects; no grant fixes that, so no fix is offered.
+    AccountFacts facts{"SYSTEM", 19, kDbaPrivileges, false, false, true};
+    facts.dictionaryAccessible = false;
+    const auto findings = AccountFindings(facts);
+    EXPECT_EQ(Summary(findings), (std::vector<std::string>{"warning monitoring-role", "problem sys-schema"}));
+    EXPECT_TRUE(findings.back().fixSql.empty());
+    // The same account AS SYSDBA is SYS.
+    facts.sysdba = true;
+    EXPECT_TRUE(AccountFindings(facts).empty());
+}
+
 TablespaceFacts Existing(const char* name, const char* status, const char* contents, bool temporary,
                          long long freeBytes) {
     TablespaceFacts facts;

@@ -1,6 +1,8 @@
 // Connecting to each simulated release through COCISession, and the logon errors.
 #include "SandboxFixture.h"
+
 #include "db/CSQLNet.h"
+#include "db/sandbox/SandboxApi.h"
 
 #include <cctype>
 
@@ -101,12 +103,60 @@ TEST_F(SandboxTest, SysWithoutSysdbaWorksBefore9i) {
     }
 }
 
-TEST_F(SandboxTest, DictionaryAccessibilityFlagLetsSysInWithoutSysdba) {
+TEST_F(SandboxTest, DictionaryAccessibilityFlagLetsSysInWithoutSysdbaAfterARestart) {
     auto sys = Sys("ORA9I");
     ASSERT_TRUE(sys);
-    EXPECT_EQ(Exec(*sys, "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY=TRUE SCOPE=SPFILE"), 0);
+    // A static parameter: only the parameter file takes it, for the next start.
+    int code = 0;
     std::string error;
+    EXPECT_EQ(Exec(*sys, "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY=TRUE", &code, &error), -1);
+    EXPECT_EQ(error, "ORA-02095: specified initialization parameter cannot be modified");
+    EXPECT_EQ(Exec(*sys, "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY=TRUE SCOPE=SPFILE"), 0);
+    EXPECT_FALSE(Connect("ORA9I", "SYS", "change_on_install", 0, &error));
+    auto value = Query(*sys, "SELECT value FROM v$parameter WHERE name = 'o7_dictionary_accessibility'");
+    ASSERT_EQ(value.rows.size(), 1u) << value.error;
+    EXPECT_EQ(value.rows[0][0], "FALSE");
+    ASSERT_TRUE(tamrel::sandbox::RestartDatabase("ORA9I", &error)) << error;
     EXPECT_TRUE(Connect("ORA9I", "SYS", "change_on_install", 0, &error)) << error;
+}
+
+// With O7_DICTIONARY_ACCESSIBILITY false, a DBA other than SYS reaches nothing in SYS's
+// schema through ANY privileges: no view made there, no grant of SYS's objects; a grant
+// through GRANT ANY OBJECT PRIVILEGE elsewhere is recorded as the owner's.
+TEST_F(SandboxTest, AnyPrivilegesStopAtTheSysSchemaUnlessTheDictionaryIsOpen) {
+    for (const char* service : {"ORA9I", "ORA19C"}) {
+        auto system = Connect(service, "SYSTEM", "manager", 0);
+        ASSERT_TRUE(system) << service;
+        int code = 0;
+        std::string error;
+        EXPECT_EQ(
+            Exec(*system, "CREATE OR REPLACE VIEW sys.tv_$session AS SELECT * FROM sys.v_$session", &code, &error), -1)
+            << service;
+        EXPECT_EQ(code, 1031) << service << ": " << error;
+        EXPECT_EQ(Exec(*system, "GRANT SELECT ON sys.v_$session TO PUBLIC", &code, &error), -1) << service;
+        EXPECT_EQ(code, 1031) << service << ": " << error;
+        auto sys = Sys(service);
+        ASSERT_TRUE(sys);
+        ASSERT_EQ(Exec(*sys, "CREATE USER scott IDENTIFIED BY tiger DEFAULT TABLESPACE users QUOTA UNLIMITED ON users"),
+                  0)
+            << service;
+        ASSERT_EQ(Exec(*sys, "CREATE TABLE scott.t (n NUMBER)"), 0) << service;
+        ASSERT_EQ(Exec(*system, "GRANT SELECT ON scott.t TO PUBLIC", nullptr, &error), 0) << service << ": " << error;
+        auto grantor = Query(*sys, "SELECT grantor FROM dba_tab_privs WHERE owner = 'SCOTT' AND table_name = 'T'");
+        ASSERT_EQ(grantor.rows.size(), 1u) << grantor.error;
+        EXPECT_EQ(grantor.rows[0][0], "SCOTT") << service;
+    }
+    auto sys = Sys("ORA9I");
+    ASSERT_TRUE(sys);
+    ASSERT_EQ(Exec(*sys, "ALTER SYSTEM SET O7_DICTIONARY_ACCESSIBILITY=TRUE SCOPE=SPFILE"), 0);
+    std::string error;
+    ASSERT_TRUE(tamrel::sandbox::RestartDatabase("ORA9I", &error)) << error;
+    auto system = Connect("ORA9I", "SYSTEM", "manager", 0);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Exec(*system, "CREATE OR REPLACE VIEW sys.tv_$session AS SELECT * FROM sys.v_$session", nullptr, &error),
+              0)
+        << error;
+    EXPECT_EQ(Exec(*system, "GRANT SELECT ON sys.tv_$session TO PUBLIC", nullptr, &error), 0) << error;
 }
 
 TEST_F(SandboxTest, PasswordsBefore11gIgnoreLetterCase) {
