@@ -49,6 +49,7 @@ inline constexpr int kFindingProblem = 21599;
 inline constexpr int kFindingWarning = 21600;
 inline constexpr int kFindingNote = 21601;
 inline constexpr int kFreeSpace = 21602;
+inline constexpr int kPdbMounted = 21650;
 inline constexpr int kCreatingTablespace = 21545;
 inline constexpr int kAbortedByUser = 21550;
 inline constexpr int kCreatingUser = 21553;

@@ -120,6 +120,9 @@ constexpr StringEntry kStrings[] = {
     {21600, "Warning: %s"},
     {21601, "Note: %s"},
     {21602, "%s free"},
+    {21650,
+     "The pluggable database %s is mounted but not open: the catalog can be neither installed nor read there.\n\n"
+     "Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect again."},
 };
 
 constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);

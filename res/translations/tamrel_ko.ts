@@ -427,6 +427,14 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <source>CDB root (CDB$ROOT)</source>
         <translation>CDB 루트(CDB$ROOT)</translation>
     </message>
+    <message>
+        <source>The pluggable database %s is mounted but not open: the catalog can be neither installed nor read there.
+
+Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect again.</source>
+        <translation>플러그인 가능 데이터베이스 %s이(가) 마운트되었지만 열려 있지 않으므로 카탈로그를 설치하거나 읽을 수 없습니다.
+
+데이터베이스를 열고(SYSDBA로 연결하여 ALTER PLUGGABLE DATABASE OPEN) 다시 연결하십시오.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog21103</name>

@@ -69,6 +69,8 @@ bool DescribeContainer(COCISession* session, ContainerInfo& info) {
     // A non-CDB names its database here too: only V$DATABASE tells the two apart.
     if (QueryFirstValue(session, "SELECT cdb FROM v$database") == "YES") {
         info.kind = ContainerKind::Pdb;
+        // In a PDB, V$PDBS shows the PDB itself; a mounted one answers only such fixed views.
+        info.mounted = QueryFirstValue(session, "SELECT open_mode FROM v$pdbs") == "MOUNTED";
         return true;
     }
     info.name.clear();
@@ -76,6 +78,8 @@ bool DescribeContainer(COCISession* session, ContainerInfo& info) {
 }
 
 std::string ContainerRootRefusalText(const ContainerInfo& info) {
+    if (info.kind == ContainerKind::Pdb)
+        return FormatStr(str::kPdbMounted, {info.name});
     if (info.openPdbs.empty())
         return LoadStr(str::kCdbRootNoOpenPdb);
     std::string names;
@@ -85,7 +89,7 @@ std::string ContainerRootRefusalText(const ContainerInfo& info) {
 }
 
 bool CheckNotContainerRoot(const COCISession& session, const ContainerInfo& info) {
-    if (session.m_nMajorVersion < 12 || info.kind != ContainerKind::Root)
+    if (session.m_nMajorVersion < 12 || (info.kind != ContainerKind::Root && !info.mounted))
         return true;
     ShowMessage(ContainerRootRefusalText(info), MsgButtons::Ok, MsgIcon::Stop);
     return false;

@@ -29,11 +29,13 @@ struct ContainerInfo {
     ContainerKind kind = ContainerKind::NonCdb;
     std::string name;                  // CON_NAME: CDB$ROOT or the PDB's name; empty for a non-CDB
     std::vector<std::string> openPdbs; // the root's PDBs that are open (from V$PDBS), seed excluded
+    bool mounted = false;              // a PDB that is mounted but not open: only its fixed views answer
 };
 // Fills `info`; a release below 12 is a non-CDB without asking the server. False (after the
 // statement's error was shown) when the container could not be read.
 bool DescribeContainer(COCISession* session, ContainerInfo& info);
-// The refusal for a container's root, where local users and roles cannot be made.
+// The refusal for a container's root, where local users and roles cannot be made, or for a
+// PDB that is mounted but not open.
 std::string ContainerRootRefusalText(const ContainerInfo& info);
 // False, after the refusal (stop icon), when `info` is a container's root; the caller then
 // changes nothing on that database.

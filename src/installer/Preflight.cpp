@@ -301,6 +301,9 @@ bool RunPreflight(COCISession* session, const PreflightRequest& request, Preflig
         // Nothing of the catalog can be made here: the other checks would only mislead.
         Add(report, FindingSeverity::Problem, "container-root", ContainerRootRefusalText(report.container));
         return true;
+    } else if (report.container.mounted) {
+        Add(report, FindingSeverity::Problem, "container-mounted", ContainerRootRefusalText(report.container));
+        return true;
     }
     const std::vector<CatalogTableInfo> tables = ReadCatalogTables(report.label);
     report.segments = CountSegments(tables);

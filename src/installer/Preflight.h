@@ -19,8 +19,8 @@ enum class FindingSeverity { Problem, Warning, Info };
 struct PreflightFinding {
     FindingSeverity severity = FindingSeverity::Info;
     // A short stable id: "release", "container-root", "privilege", "monitoring-role",
-    // "sys-schema", "tablespace-missing", "tablespace-offline", "tablespace-kind", "space", "datafile-in-use",
-    // "catalog-invalid", "catalog-incomplete", "upgrade-drops-rows", "dictionary".
+    // "container-mounted", "sys-schema", "tablespace-missing", "tablespace-offline", "tablespace-kind", "space",
+    // "datafile-in-use", "catalog-invalid", "catalog-incomplete", "upgrade-drops-rows", "dictionary".
     std::string code;
     std::string text;
     std::string fixSql; // statements to run as SYS, ";"-terminated lines; empty when none fixes it

@@ -284,6 +284,25 @@ TEST_F(CliCheckTest, ContainerRootIsAProblemNamingItsPluggableDatabases) {
               0);
 }
 
+TEST_F(CliCheckTest, AMountedPluggableDatabaseIsAProblemAndInstallChangesNothing) {
+    Sql("ORA23AI", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 CLOSE IMMEDIATE");
+    // SYSDBA gets in; the dictionary does not answer until the PDB is opened.
+    CliResult r = Check({"--service", "ORA23AI_PDB2"});
+    EXPECT_EQ(r.exitCode, 1) << r.All();
+    EXPECT_NE(r.out.find("problem [container-mounted]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ORA23AI_PDB2 is mounted but not open"), std::string::npos) << r.out;
+    CliResult install = RunCli({"install", "--service", "ORA23AI_PDB2", "--default-tablespace", "USERS",
+                                "--temporary-tablespace", "TEMP", "--yes"},
+                               kSys);
+    EXPECT_NE(install.exitCode, 0) << install.All();
+    EXPECT_NE(install.All().find("ORA23AI_PDB2 is mounted but not open"), std::string::npos) << install.All();
+    Sql("ORA23AI", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 OPEN");
+    EXPECT_EQ(Check({"--service", "ORA23AI_PDB2", "--default-tablespace", "USERS", "--temporary-tablespace", "TEMP"})
+                  .exitCode,
+              0)
+        << "nothing was made while it was mounted";
+}
+
 TEST_F(CliCheckTest, ConnectionFailureAndUsageErrors) {
     CliResult wrong = Check({"--service", "ORA10G"}, {{"TAMREL_DBA_PASSWORD", "wrong"}});
     EXPECT_EQ(wrong.exitCode, 3) << wrong.All();

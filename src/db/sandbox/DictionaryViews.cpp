@@ -5,6 +5,7 @@
 #include "db/sandbox/SandboxApi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -156,10 +157,23 @@ void VInstance(CExecContext& ctx, Relation& out) {
     }
 }
 
+// A database's identifier: each container its own, stable for its name.
+std::string Dbid(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return std::to_string(1000000000u + h % 1000000000u);
+}
+
+// The whole database's: the root's in a container database.
+std::string DatabaseDbid(CExecContext& ctx) {
+    return Dbid(ctx.db.CdbService().empty() ? ctx.db.Service() : ctx.db.CdbService());
+}
+
 void VDatabase(CExecContext& ctx, Relation& out) {
     out.columns = {"DBID", "NAME", "CREATED", "LOG_MODE", "OPEN_MODE"};
-    out.rows = {{std::string("1234567890"), ctx.db.Setting("db_name"), ctx.db.Setting("created"),
-                 std::string("NOARCHIVELOG"), std::string("READ WRITE")}};
+    out.rows = {{DatabaseDbid(ctx), ctx.db.Setting("db_name"), ctx.db.Setting("created"), std::string("NOARCHIVELOG"),
+                 std::string("READ WRITE")}};
     if (ctx.Code() < 80) {
         out.columns.erase(out.columns.begin());
         out.rows[0].erase(out.rows[0].begin());
@@ -171,9 +185,8 @@ void VDatabase(CExecContext& ctx, Relation& out) {
 }
 
 // One row of V$PDBS or V$CONTAINERS.
-Row ContainerRow(int conId, const std::string& name, const std::string& openMode) {
-    return {std::to_string(conId), std::string("1234567890"), name, openMode,
-            openMode == "MOUNTED" ? std::nullopt : Value("NO")};
+Row ContainerRow(int conId, const std::string& dbid, const std::string& name, const std::string& openMode) {
+    return {std::to_string(conId), dbid, name, openMode, openMode == "MOUNTED" ? std::nullopt : Value("NO")};
 }
 
 // The containers a session sees: the root sees every one, a PDB itself, a non-CDB
@@ -182,14 +195,15 @@ void Containers(CExecContext& ctx, Relation& out, bool withRoot) {
     out.columns = {"CON_ID", "DBID", "NAME", "OPEN_MODE", "RESTRICTED"};
     if (ctx.db.IsRoot()) {
         if (withRoot)
-            out.rows.push_back(ContainerRow(1, kRootContainer, "READ WRITE"));
+            out.rows.push_back(ContainerRow(1, DatabaseDbid(ctx), kRootContainer, "READ WRITE"));
         for (auto& r : ctx.store.Query("SELECT con_id, name, open_mode FROM pdbs ORDER BY con_id"))
-            out.rows.push_back(
-                ContainerRow(std::atoi(r[0].value_or("0").c_str()), r[1].value_or(""), r[2].value_or("MOUNTED")));
+            out.rows.push_back(ContainerRow(std::atoi(r[0].value_or("0").c_str()), Dbid(r[1].value_or("")),
+                                            r[1].value_or(""), r[2].value_or("MOUNTED")));
     } else if (ctx.db.IsPdb()) {
-        out.rows.push_back(ContainerRow(ctx.db.ConId(), ctx.db.ContainerName(), PdbOpenMode(ctx.db)));
+        out.rows.push_back(
+            ContainerRow(ctx.db.ConId(), Dbid(ctx.db.ContainerName()), ctx.db.ContainerName(), PdbOpenMode(ctx.db)));
     } else if (withRoot) {
-        out.rows.push_back(ContainerRow(0, ctx.db.ContainerName(), "READ WRITE"));
+        out.rows.push_back(ContainerRow(0, DatabaseDbid(ctx), ctx.db.ContainerName(), "READ WRITE"));
     }
 }
 

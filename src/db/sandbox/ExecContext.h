@@ -37,6 +37,8 @@ struct CExecContext {
     // While a query block loads its only source: what its WHERE requires of that source's
     // columns, so that a dictionary view may leave out rows (the WHERE still applies).
     SourceHints hints;
+    // A pluggable database that is mounted but not open: only fixed views may be read.
+    bool mountedPdb = false;
 
     int Code() const { return db.Code(); }
     int Major() const { return db.Major(); }

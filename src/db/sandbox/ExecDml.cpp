@@ -25,7 +25,7 @@ Target ResolveTable(CExecContext& ctx, const std::string& privilege) {
     if (!obj || !CanAccess(ctx.db, ctx.session.EffectiveUser(), ctx.session.sysdba, *obj, privilege, false)) {
         if (obj && CanAccess(ctx.db, ctx.session.EffectiveUser(), ctx.session.sysdba, *obj, "SELECT", false))
             ThrowOra(1031);
-        ThrowOra(942);
+        ThrowOra(942, MissingObjectName(owner, name, ctx.Schema()));
     }
     if (obj->type == "VIEW")
         ThrowOra(1732);

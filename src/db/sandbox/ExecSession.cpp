@@ -4,6 +4,8 @@
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/ReleaseCatalog.h"
+#include "db/sandbox/SandboxApi.h"
+#include "db/sandbox/SessionKills.h"
 #include "db/sandbox/TableData.h"
 
 namespace tamrel::sandbox {
@@ -149,16 +151,30 @@ void ExecAlterSystem(CExecContext& ctx) {
         ctx.store.Exec("UPDATE parameters SET value = ? WHERE name = ?", {value, name});
 }
 
-// ALTER PLUGGABLE DATABASE {name | ALL} {OPEN [READ WRITE | READ ONLY] | CLOSE [IMMEDIATE]},
-// in a container's root, which keeps the open modes of its PDBs.
+// Ends the sessions of a PDB being closed with IMMEDIATE, as a kill would.
+void EndSessionsOf(const std::string& pdb) {
+    std::string ignored;
+    if (auto db = OpenDatabase(pdb, &ignored)) {
+        std::lock_guard<std::recursive_mutex> guard(db->Mutex());
+        KillAllSessions(db->Store());
+    }
+}
+
+// ALTER PLUGGABLE DATABASE [name | ALL] {OPEN [READ WRITE | READ ONLY] | CLOSE [IMMEDIATE]}:
+// in a container's root, which keeps the open modes of its PDBs, for any of them; inside
+// a PDB, for that PDB alone. A CLOSE IMMEDIATE ends the PDB's sessions; a plain CLOSE
+// leaves them connected to the mounted PDB.
 void ExecAlterPluggable(CExecContext& ctx) {
     CSqlCursor& cur = ctx.cur;
     if (ctx.Code() < 121)
         ThrowOra(900);
     cur.Expect("DATABASE", 922);
     bool all = cur.Accept("ALL");
-    std::string name = all ? std::string() : cur.Name(922);
+    std::string name;
+    if (!all && !cur.PeekIs("OPEN") && !cur.PeekIs("CLOSE"))
+        name = cur.Name(922);
     std::string mode;
+    bool immediate = false;
     if (cur.Accept("OPEN")) {
         mode = "READ WRITE";
         if (cur.Accept("READ")) {
@@ -169,20 +185,45 @@ void ExecAlterPluggable(CExecContext& ctx) {
         }
     } else if (cur.Accept("CLOSE")) {
         mode = "MOUNTED";
-        cur.Accept("IMMEDIATE");
+        immediate = cur.Accept("IMMEDIATE");
     } else {
         ThrowOra(922);
     }
     cur.ExpectEnd();
-    ctx.ImplicitCommit();
+    if (!ctx.mountedPdb)
+        ctx.ImplicitCommit();
     if (!HasSysPriv(ctx.db, ctx.session, "ALTER DATABASE"))
         ThrowOra(1031);
-    if (ctx.db.IsPdb())
-        ThrowOra(65040);
+    if (ctx.db.IsPdb()) {
+        // Only the PDB itself, named or not.
+        if (all || (!name.empty() && name != ctx.db.ContainerName()))
+            ThrowOra(65040);
+        std::string ignored;
+        auto root = OpenDatabase(ctx.db.CdbService(), &ignored);
+        if (!root)
+            ThrowOra(1109);
+        std::lock_guard<std::recursive_mutex> guard(root->Mutex());
+        const std::string self = ctx.db.ContainerName();
+        const std::string current =
+            root->Store().Scalar("SELECT open_mode FROM pdbs WHERE name = ?", {self}).value_or("MOUNTED");
+        if (mode == "MOUNTED" && current == "MOUNTED")
+            ThrowOra(65020, self);
+        if (mode != "MOUNTED" && current != "MOUNTED")
+            ThrowOra(65019, self);
+        root->Store().Exec("UPDATE pdbs SET open_mode = ? WHERE name = ?", {mode, self});
+        if (immediate)
+            KillAllSessions(ctx.store);
+        return;
+    }
     if (!ctx.db.IsRoot())
         ThrowOra(65090);
+    if (name.empty() && !all)
+        ThrowOra(922);
     if (all) {
         ctx.store.Exec("UPDATE pdbs SET open_mode = ? WHERE name <> ?", {mode, std::string(kSeedContainer)});
+        if (immediate)
+            for (auto& r : ctx.store.Query("SELECT name FROM pdbs WHERE name <> ?", {std::string(kSeedContainer)}))
+                EndSessionsOf(r[0].value_or(""));
         return;
     }
     if (name == kSeedContainer)
@@ -195,6 +236,8 @@ void ExecAlterPluggable(CExecContext& ctx) {
     if (mode != "MOUNTED" && *current != "MOUNTED")
         ThrowOra(65019, name);
     ctx.store.Exec("UPDATE pdbs SET open_mode = ? WHERE name = ?", {mode, name});
+    if (immediate)
+        EndSessionsOf(name);
 }
 
 void ExecCommit(CExecContext& ctx) {
@@ -312,6 +355,10 @@ void RunAlter(CExecContext& ctx) {
 void RunStatement(CExecContext& ctx) {
     CSqlCursor& cur = ctx.cur;
     const Token& first = cur.Peek();
+    // A mounted PDB reads its fixed views (the query decides), opens, and changes nothing.
+    if (ctx.mountedPdb && !first.Is("SELECT") && !first.IsOp("(") && !first.Is("COMMIT") && !first.Is("ROLLBACK") &&
+        !(first.Is("ALTER") && (cur.Peek(1).Is("SESSION") || cur.Peek(1).Is("PLUGGABLE"))))
+        ThrowOra(1109);
     if (first.Is("SELECT") || first.IsOp("("))
         return ExecSelect(ctx);
     cur.Next();

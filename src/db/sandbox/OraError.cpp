@@ -1,7 +1,11 @@
 #include "db/sandbox/OraError.h"
 
+#include "db/sandbox/DictionaryFacts.h"
+
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace tamrel::sandbox {
 namespace {
@@ -46,6 +50,7 @@ const std::map<int, const char*>& Texts() {
         {2095, "specified initialization parameter cannot be modified"},
         {1036, "illegal variable name/number"},
         {1109, "database not open"},
+        {1219, "database or pluggable database not open: queries allowed on fixed tables or views only"},
         {1045, "user %s lacks CREATE SESSION privilege; logon denied"},
         {1400, "cannot insert NULL into (%s)"},
         {1403, "no data found"},
@@ -131,11 +136,79 @@ const std::map<int, const char*>& Texts() {
     return texts;
 }
 
+// Separates the parts of an argument that names more than one thing.
+constexpr char kPartSeparator = '\x1f';
+
+std::string Part(const std::string& arg, size_t index) {
+    size_t from = 0;
+    for (size_t i = 0; i < index; ++i) {
+        from = arg.find(kPartSeparator, from);
+        if (from == std::string::npos)
+            return {};
+        ++from;
+    }
+    return arg.substr(from, arg.find(kPartSeparator, from) - from);
+}
+
+// The placeholders of a message as the error reference writes them, and what each takes:
+// a part of the argument, or a fixed value (the default common user prefix).
+struct Placeholder {
+    const char* word;
+    int part; // -1: `fixed`
+    const char* fixed;
+};
+struct MessageShape {
+    int code;
+    std::vector<Placeholder> placeholders;
+};
+const std::vector<MessageShape>& Shapes() {
+    static const std::vector<MessageShape> shapes = {
+        {942, {{"object_name", 0, ""}}},
+        {1950, {{"user_name", 1, ""}, {"tablespace_name", 0, ""}}},
+        {65096, {{"common_user_prefix", -1, "C##"}}},
+        {1924, {{"role_name", 0, ""}}},
+        {65040, {}},
+        {1219, {}},
+    };
+    return shapes;
+}
+
+// The text the table of facts gives for the release, its placeholders filled; empty when
+// the table has none for it (the older texts below are then the release's).
+std::string FactText(int code, const std::string& arg, int major) {
+    if (major < 23)
+        return {};
+    const MessageShape* shape = nullptr;
+    for (const auto& s : Shapes())
+        if (s.code == code)
+            shape = &s;
+    if (!shape)
+        return {};
+    char object[16];
+    std::snprintf(object, sizeof object, "ORA-%05d", code);
+    for (const auto& f : DictionaryFacts()) {
+        if (f.kind != "message" || f.object != object || !f.HoldsOn(230) || f.type.empty() || !f.Verified())
+            continue;
+        std::string text = f.type;
+        for (const auto& p : shape->placeholders) {
+            size_t at = text.find(p.word);
+            if (at == std::string::npos)
+                continue;
+            text.replace(at, std::strlen(p.word), p.part < 0 ? std::string(p.fixed) : Part(arg, p.part));
+        }
+        // A name left blank leaves no double blank.
+        for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  "))
+            text.erase(at, 1);
+        return text;
+    }
+    return {};
+}
+
 std::string Format(const char* pattern, const std::string& arg) {
     std::string out;
     for (const char* p = pattern; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
-            out += arg;
+            out += Part(arg, 0);
             ++p;
         } else {
             out += *p;
@@ -145,6 +218,8 @@ std::string Format(const char* pattern, const std::string& arg) {
 }
 
 std::string ReleaseText(int code, const std::string& arg, int major) {
+    if (std::string text = FactText(code, arg, major); !text.empty())
+        return text;
     switch (code) {
     case 54:
         return major >= 11 ? "resource busy and acquire with NOWAIT specified or timeout expired"
@@ -170,6 +245,14 @@ std::string ReleaseText(int code, const std::string& arg, int major) {
 
 void ThrowOra(int code, const std::string& arg) {
     throw COraError{code, arg, {}};
+}
+
+void ThrowOra(int code, const std::string& first, const std::string& second) {
+    throw COraError{code, first + kPartSeparator + second, {}};
+}
+
+std::string MissingObjectName(const std::string& owner, const std::string& name, const std::string& schema) {
+    return (owner.empty() ? schema : owner) + "." + name;
 }
 
 std::string OraMessage(int code, const std::string& arg, int serverMajor) {

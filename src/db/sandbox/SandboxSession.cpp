@@ -98,6 +98,7 @@ int RunUnjournaled(CSessionCore& core, const std::string& sql, const std::map<st
         }
         CSqlCursor cur(sql, tokens);
         CExecContext ctx{db, db.Store(), core.state, cur, binds, 0, {}, std::nullopt, {}};
+        ctx.mountedPdb = db.IsPdb() && PdbOpenMode(db) == "MOUNTED";
         bool query = tokens.front().Is("SELECT") || tokens.front().IsOp("(");
         if (query) {
             RunStatement(ctx);
@@ -219,7 +220,8 @@ int CSandboxSession::Authenticate(const tamrel::db::ConnectParams& params) {
         if (user != "SYS" && !HasSysPrivAny(store, user, "CREATE SESSION"))
             return Fail(1045, user);
     }
-    if (db.IsPdb() && PdbOpenMode(db) == "MOUNTED")
+    // A mounted PDB lets in SYSDBA only, to open it or read its fixed views.
+    if (db.IsPdb() && !sysdba && PdbOpenMode(db) == "MOUNTED")
         return Fail(1109);
     CSessionState& s = m_core->state;
     s = {};
@@ -250,8 +252,6 @@ int CSandboxSession::ConnectInternal(const std::string& service) {
         m_error = {code, error}; // the file is there but unusable: the text says why
         return tamrel::db::kStatusError;
     }
-    if (m_core->db->IsPdb() && PdbOpenMode(*m_core->db) == "MOUNTED")
-        return Fail(1109);
     std::lock_guard<std::recursive_mutex> guard(m_core->db->Mutex());
     CSessionState& s = m_core->state;
     s = {};

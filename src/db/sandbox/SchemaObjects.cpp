@@ -36,7 +36,7 @@ void CheckSegmentTablespace(CExecContext& ctx, const std::string& owner, const s
         return;
     if (ctx.store.Scalar("SELECT 1 FROM quotas WHERE username = ? AND tablespace_name = ?", {owner, tablespace}))
         return;
-    ThrowOra(1950, tablespace);
+    ThrowOra(1950, tablespace, owner);
 }
 
 long long InsertObject(CExecContext& ctx, const std::string& owner, const std::string& name, const std::string& type,

@@ -249,9 +249,12 @@ Relation LoadObject(CExecContext& ctx, const std::string& owner, const std::stri
                     long long* objectId) {
     auto obj = ResolveObject(ctx.store, owner, name, ctx.Schema());
     if (!obj)
-        ThrowOra(942);
+        ThrowOra(942, MissingObjectName(owner, name, ctx.Schema()));
+    if (ctx.mountedPdb && !(obj->owner == "SYS" &&
+                            (obj->name.rfind("V_$", 0) == 0 || obj->name.rfind("GV_$", 0) == 0 || obj->name == "DUAL")))
+        ThrowOra(1219);
     if (checkPrivileges && !CanAccess(ctx.db, ctx.session.EffectiveUser(), ctx.session.sysdba, *obj, "SELECT", false))
-        ThrowOra(942);
+        ThrowOra(942, MissingObjectName(owner, name, ctx.Schema()));
     if (objectId)
         *objectId = obj->id;
     Relation rel;

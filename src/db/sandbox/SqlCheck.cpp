@@ -62,11 +62,11 @@ public:
                  const std::string& privilege) {
         auto obj = ResolveObject(m_ctx.store, owner, name, m_options.owner);
         if (!obj)
-            ThrowOra(942);
+            ThrowOra(942, MissingObjectName(owner, name, m_options.owner));
         if (!CanAccess(m_ctx.db, m_options.owner, false, *obj, privilege, true)) {
             if (m_options.view && CanAccess(m_ctx.db, m_options.owner, false, *obj, privilege, false))
                 ThrowOra(1031);
-            ThrowOra(942);
+            ThrowOra(942, MissingObjectName(owner, name, m_options.owner));
         }
         return {alias.empty() ? name : alias, alias.empty() ? owner : std::string(), name, ObjectShape(m_ctx, *obj)};
     }

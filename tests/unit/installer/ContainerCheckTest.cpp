@@ -128,11 +128,18 @@ TEST_F(ContainerCheckTest, RootRefusalNamesTheOpenPdbsOnly) {
     }
 }
 
-TEST_F(ContainerCheckTest, AClosedPdbFailsAtConnect) {
+TEST_F(ContainerCheckTest, AClosedPdbLetsSysdbaInAndIsRefused) {
     AsSysdba("ORA23AI", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 CLOSE IMMEDIATE");
     std::string error;
-    EXPECT_FALSE(Sys("ORA23AI_PDB2", &error));
-    EXPECT_EQ(error.substr(0, 28), "ORA-01109: database not open");
+    // SYSDBA may connect to a mounted PDB; the check then refuses it before any change.
+    auto mounted = Sys("ORA23AI_PDB2", &error);
+    ASSERT_TRUE(mounted) << error;
+    ContainerInfo closed;
+    ASSERT_TRUE(DescribeContainer(mounted.get(), closed));
+    EXPECT_EQ(closed.kind, ContainerKind::Pdb);
+    EXPECT_TRUE(closed.mounted);
+    EXPECT_NE(ContainerRootRefusalText(closed).find("ORA23AI_PDB2 is mounted but not open"), std::string::npos);
+    mounted.reset();
     AsSysdba("ORA23AI", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 OPEN");
     auto pdb = Sys("ORA23AI_PDB2", &error);
     ASSERT_TRUE(pdb) << error;
@@ -140,6 +147,7 @@ TEST_F(ContainerCheckTest, AClosedPdbFailsAtConnect) {
     ASSERT_TRUE(DescribeContainer(pdb.get(), info));
     EXPECT_EQ(info.kind, ContainerKind::Pdb);
     EXPECT_EQ(info.name, "ORA23AI_PDB2");
+    EXPECT_FALSE(info.mounted);
 }
 
 // What the check spares the installer from: the root itself refuses the catalog's owner and role.

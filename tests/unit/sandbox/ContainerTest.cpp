@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <set>
+
 namespace tamrel::test {
 namespace {
 
@@ -123,7 +125,7 @@ TEST_P(ContainerNameRules, CreateUserAndRole) {
     Exec(*s, c.sql, &code, &error);
     EXPECT_EQ(code, c.code) << error;
     if (c.code == 65096) {
-        EXPECT_EQ(error, "ORA-65096: invalid common user or role name");
+        EXPECT_EQ(error, "ORA-65096: common user or role name must start with prefix C##");
     }
 }
 
@@ -179,9 +181,16 @@ TEST_F(ContainerDatabase, AClosedPdbRefusesConnectionsUntilOpened) {
 
     EXPECT_FALSE(Connect("ORA23AI_PDB2", "system", "manager", 0, &error));
     EXPECT_EQ(error, "ORA-01109: database not open");
-    EXPECT_FALSE(Sys("ORA23AI_PDB2"));
+    // SYSDBA gets in, to read the fixed views or open it; the dictionary and changes wait.
+    auto mounted = Sys("ORA23AI_PDB2");
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(Query(*mounted, "SELECT name, open_mode FROM v$pdbs").rows, (Rows{{"ORA23AI_PDB2", "MOUNTED"}}));
+    EXPECT_EQ(Query(*mounted, "SELECT count(*) FROM dba_users").error,
+              "ORA-01219: Database or pluggable database not open. Queries allowed on fixed tables or views only.");
+    EXPECT_EQ(Exec(*mounted, "CREATE USER late IDENTIFIED BY x", nullptr, &error), -1);
+    EXPECT_EQ(error, "ORA-01109: database not open");
     auto sql = sandbox::RunAsSysdba("ORA23AI_PDB2", "SELECT 1 FROM dual");
-    EXPECT_EQ(sql.error.text, "ORA-01109: database not open");
+    EXPECT_EQ(sql.status, 0) << sql.error.text;
     EXPECT_TRUE(Sys("ORA23AI_PDB1")) << "the other PDB stays open";
 
     int code = 0;
@@ -197,6 +206,34 @@ TEST_F(ContainerDatabase, AClosedPdbRefusesConnectionsUntilOpened) {
     EXPECT_TRUE(Sys("ORA23AI_PDB1"));
 }
 
+// A PDB opens and closes itself from inside; CLOSE IMMEDIATE ends its sessions, a plain
+// CLOSE leaves them on the mounted PDB. Each container has its own DBID.
+TEST_F(ContainerDatabase, APdbOpensAndClosesItself) {
+    auto other = Connect("ORA23AI_PDB1", "system", "manager", 0);
+    ASSERT_TRUE(other);
+    auto self = Sys("ORA23AI_PDB1");
+    ASSERT_TRUE(self);
+    std::string error;
+    ASSERT_EQ(Exec(*self, "ALTER PLUGGABLE DATABASE CLOSE", nullptr, &error), 0) << error;
+    EXPECT_EQ(Query(*self, "SELECT open_mode FROM v$pdbs").rows, (Rows{{"MOUNTED"}}));
+    EXPECT_EQ(Query(*other, "SELECT count(*) FROM dba_users").code, 1219) << "still connected, mounted";
+    ASSERT_EQ(Exec(*self, "ALTER PLUGGABLE DATABASE ORA23AI_PDB1 OPEN", nullptr, &error), 0) << error;
+    EXPECT_EQ(Query(*other, "SELECT count(*) FROM dba_users").code, 0);
+
+    auto root = Sys("ORA23AI");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(Exec(*root, "ALTER PLUGGABLE DATABASE ORA23AI_PDB1 CLOSE IMMEDIATE", nullptr, &error), 0) << error;
+    EXPECT_EQ(Query(*other, "SELECT 1 FROM dual").code, 28) << "ended by the close";
+    ASSERT_EQ(Exec(*root, "ALTER PLUGGABLE DATABASE ORA23AI_PDB1 OPEN", nullptr, &error), 0) << error;
+
+    const auto dbids = Query(*root, "SELECT dbid FROM v$containers");
+    ASSERT_EQ(dbids.rows.size(), 4u) << dbids.error;
+    std::set<std::string> distinct;
+    for (const auto& row : dbids.rows)
+        distinct.insert(row[0]);
+    EXPECT_EQ(distinct.size(), 4u);
+}
+
 TEST_F(ContainerDatabase, AlterPluggableDatabaseErrors) {
     struct Case {
         const char* service;
@@ -208,7 +245,7 @@ TEST_F(ContainerDatabase, AlterPluggableDatabaseErrors) {
         {"ORA23AI", "ALTER PLUGGABLE DATABASE PDB$SEED CLOSE",
          "ORA-65017: seed pluggable database may not be dropped or altered"},
         {"ORA23AI_PDB1", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 CLOSE",
-         "ORA-65040: operation not allowed from within a pluggable database"},
+         "ORA-65040: Operation is not allowed from within a pluggable database."},
         {"ORA19C", "ALTER PLUGGABLE DATABASE ORA23AI_PDB2 CLOSE",
          "ORA-65090: operation only allowed in a container "
          "database"},
