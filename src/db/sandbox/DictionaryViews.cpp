@@ -3,6 +3,7 @@
 #include "db/sandbox/DictionaryColumns.h"
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SandboxApi.h"
+#include "db/sandbox/SqlLexer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,76 @@ void FromQuery(CExecContext& ctx, Relation& out, std::vector<std::string> column
                const Row& params = {}) {
     out.columns = std::move(columns);
     out.rows = ctx.store.Query(sql, params);
+}
+
+// A column's declared type as the dictionary shows it: the type's name alone (a VARCHAR is a
+// VARCHAR2), its length in bytes, and a number's precision and scale. The lengths of NUMBER
+// (up to 22 bytes) and DATE (7) are those of the SQL Reference's table of built-in types.
+struct ColumnShape {
+    std::string type;
+    Value length, precision, scale;
+};
+
+ColumnShape ShapeOf(const std::string& declared) {
+    ColumnShape s;
+    const size_t paren = declared.find('(');
+    std::string base = ToUpper(declared.substr(0, paren));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    std::vector<std::string> params;
+    if (paren != std::string::npos) {
+        std::string inside = declared.substr(paren + 1, declared.find(')', paren) - paren - 1);
+        size_t from = 0;
+        for (;;) {
+            size_t comma = inside.find(',', from);
+            std::string p = inside.substr(from, comma - from);
+            p.erase(0, p.find_first_not_of(' '));
+            p = p.substr(0, p.find(' ')); // "30 BYTE" / "30 CHAR"
+            params.push_back(p);
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+    }
+    auto first = [&](const char* fallback) { return Value(params.empty() ? std::string(fallback) : params[0]); };
+    if (base == "VARCHAR")
+        base = "VARCHAR2";
+    s.type = base;
+    if (base == "VARCHAR2" || base == "NVARCHAR2" || base == "RAW") {
+        s.length = first("");
+    } else if (base == "CHAR" || base == "NCHAR") {
+        s.length = first("1");
+    } else if (base == "NUMBER" || base == "DECIMAL" || base == "NUMERIC") {
+        s.type = "NUMBER";
+        s.length = std::string("22");
+        if (!params.empty()) {
+            s.precision = params[0];
+            s.scale = params.size() > 1 ? params[1] : std::string("0");
+        }
+    } else if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
+        s.type = "NUMBER";
+        s.length = std::string("22");
+        s.scale = std::string("0");
+    } else if (base == "FLOAT") {
+        s.length = std::string("22");
+        s.precision = first("126");
+    } else if (base == "DATE") {
+        s.length = std::string("7");
+    } else if (paren != std::string::npos) {
+        s.type = declared; // TIMESTAMP(6) and the like keep their written form
+    }
+    return s;
+}
+
+// Rows of (..., declared type, nullable, column id) turned into the dictionary's form.
+void ShapeColumns(Relation& out, size_t typeAt) {
+    for (auto& row : out.rows) {
+        ColumnShape s = ShapeOf(row[typeAt].value_or(""));
+        row[typeAt] = s.type;
+        row.insert(row.begin() + static_cast<std::ptrdiff_t>(typeAt) + 1, {s.length, s.precision, s.scale});
+    }
+    out.columns.insert(out.columns.begin() + static_cast<std::ptrdiff_t>(typeAt) + 1,
+                       {"DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE"});
 }
 
 // Keeps the named columns of `full` (all columns are computed, each release shows its own).
@@ -382,6 +453,7 @@ const std::map<std::string, Builder>& Builders() {
                        "SELECT o.owner, o.object_name, c.column_name, c.data_type, c.nullable, c.column_id FROM "
                        "columns c JOIN objects o ON o.object_id = c.object_id ORDER BY o.owner, o.object_name, "
                        "c.column_id");
+             ShapeColumns(o, 3);
          }},
         {"USER_TAB_COLUMNS",
          [](CExecContext& c, Relation& o) {
@@ -390,6 +462,7 @@ const std::map<std::string, Builder>& Builders() {
                        "JOIN objects o ON o.object_id = c.object_id WHERE o.owner = ? ORDER BY o.object_name, "
                        "c.column_id",
                        {c.Schema()});
+             ShapeColumns(o, 2);
          }},
         {"DBA_SEQUENCES",
          [](CExecContext& c, Relation& o) {

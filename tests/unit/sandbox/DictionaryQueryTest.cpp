@@ -194,3 +194,30 @@ TEST_F(SandboxTest, StatementsNotUnderstoodFailWith900) {
 
 } // namespace
 } // namespace tamrel::test
+
+namespace tamrel::test {
+
+// DBA_TAB_COLUMNS as the server shows a table's columns: the type's name alone (a VARCHAR
+// is a VARCHAR2), its length, and a number's precision and scale.
+TEST_F(SandboxTest, TabColumnsShowTypeLengthPrecisionAndScaleApart) {
+    auto sys = Sys("ORA19C");
+    ASSERT_TRUE(sys);
+    std::string error;
+    ASSERT_EQ(Exec(*sys,
+                   "CREATE TABLE system.shapes (a VARCHAR(10), b NUMBER(10,2), c NUMBER, d DATE NOT NULL, "
+                   "e CHAR(3), f RAW(8), g NUMBER(5), h INTEGER)",
+                   nullptr, &error),
+              0)
+        << error;
+    auto rows = Query(*sys, "SELECT column_name, data_type, data_length, data_precision, data_scale, nullable, "
+                            "column_id FROM dba_tab_columns WHERE owner = 'SYSTEM' AND table_name = 'SHAPES'");
+    ASSERT_EQ(rows.error, "");
+    const std::vector<std::vector<std::string>> expected = {
+        {"A", "VARCHAR2", "10", "", "", "Y", "1"}, {"B", "NUMBER", "22", "10", "2", "Y", "2"},
+        {"C", "NUMBER", "22", "", "", "Y", "3"},   {"D", "DATE", "7", "", "", "N", "4"},
+        {"E", "CHAR", "3", "", "", "Y", "5"},      {"F", "RAW", "8", "", "", "Y", "6"},
+        {"G", "NUMBER", "22", "5", "0", "Y", "7"}, {"H", "NUMBER", "22", "", "0", "Y", "8"}};
+    EXPECT_EQ(rows.rows, expected);
+}
+
+} // namespace tamrel::test
