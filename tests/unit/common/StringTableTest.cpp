@@ -27,7 +27,7 @@ TEST(StringTable, HoldsTheProgramTextsByNumber) {
     EXPECT_EQ(LoadStr(99999), "");
     int count = 0;
     const int* ids = StringIds(&count);
-    EXPECT_EQ(count, 98); // with the texts of container databases and of verify
+    EXPECT_EQ(count, 102); // with the texts of container databases, of verify and of storage
     EXPECT_EQ(ids[0], 18639);
 }
 
