@@ -178,7 +178,7 @@ shoot_wizard() {
     wizard_next "$wizard" "DBMS information"
     import -window "$wizard" "$out-3-dbms-info-$lang.png"
 
-    # TOOLS, suggested, is not in ORA19C: the page asks for a data file for a new one.
+    # TOOLS, suggested, is not in ORA19C: the page proposes a data file for a new one; type it anyway.
     wizard_next "$wizard" "default tablespace"
     xdotool key --delay 100 alt+f ctrl+a
     xdotool type --delay 30 'C:\ORACLE\ORADATA\ORA19C\TOOLS01.DBF'

@@ -70,6 +70,10 @@ inline constexpr int kSysdbaNote = 21529;
 inline constexpr int kLogonAsSys = 21530;
 inline constexpr int kEnterPasswordAndService = 21531;
 inline constexpr int kDatafilePathNotAbsolute = 21548;
+inline constexpr int kDatafileNameRequired = 21603;
+inline constexpr int kDatafileOutsidePathPrefix = 21604;
+inline constexpr int kDiskGroupMissing = 21605;
+inline constexpr int kManagedDatafileHint = 21606; // placeholder of an empty data file field
 
 // Questions.
 inline constexpr int kAskUpgrade = 21511;

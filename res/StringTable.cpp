@@ -120,6 +120,12 @@ constexpr StringEntry kStrings[] = {
     {21600, "Warning: %s"},
     {21601, "Note: %s"},
     {21602, "%s free"},
+    {21603, "This database does not name data files itself (DB_CREATE_FILE_DEST is not set): specify the data "
+            "file of the new tablespace."},
+    {21604, "The data file '%s' lies outside '%s', the PATH_PREFIX of this pluggable database: the database "
+            "refuses it."},
+    {21605, "The database has no ASM disk group '%s'."},
+    {21606, "empty: the database names the file (Oracle-managed files)"},
     {21650,
      "The pluggable database %s is mounted but not open: the catalog can be neither installed nor read there.\n\n"
      "Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect again."},

@@ -424,6 +424,22 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <translation>%s 남음</translation>
     </message>
     <message>
+        <source>This database does not name data files itself (DB_CREATE_FILE_DEST is not set): specify the data file of the new tablespace.</source>
+        <translation>이 데이터베이스는 데이터 파일 이름을 스스로 정하지 않습니다(DB_CREATE_FILE_DEST가 설정되지 않음). 새 테이블스페이스의 데이터 파일을 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>The data file '%s' lies outside '%s', the PATH_PREFIX of this pluggable database: the database refuses it.</source>
+        <translation>데이터 파일 '%s'은(는) 이 플러그인 데이터베이스의 PATH_PREFIX인 '%s' 밖에 있으므로 데이터베이스가 거부합니다.</translation>
+    </message>
+    <message>
+        <source>The database has no ASM disk group '%s'.</source>
+        <translation>데이터베이스에 ASM 디스크 그룹 '%s'이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>empty: the database names the file (Oracle-managed files)</source>
+        <translation>비워 두면 데이터베이스가 파일 이름을 정합니다(Oracle 관리 파일)</translation>
+    </message>
+    <message>
         <source>CDB root (CDB$ROOT)</source>
         <translation>CDB 루트(CDB$ROOT)</translation>
     </message>
@@ -463,7 +479,7 @@ Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect a
         <translation>검증</translation>
     </message>
     <message>
-        <source>Compares each checked database&apos;s catalog with the one this program ships</source>
+        <source>Compares each checked database's catalog with the one this program ships</source>
         <translation>선택한 각 데이터베이스의 카탈로그를 이 프로그램이 제공하는 카탈로그와 비교합니다</translation>
     </message>
     <message>
@@ -556,7 +572,7 @@ Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect a
         <translation>월렛(&amp;W) (/@서비스)</translation>
     </message>
     <message>
-        <source>Log on as /@service: the Oracle client&apos;s wallet names the account and holds its password; none is typed or stored.</source>
+        <source>Log on as /@service: the Oracle client's wallet names the account and holds its password; none is typed or stored.</source>
         <translation>/@서비스로 로그온합니다. Oracle 클라이언트의 월렛이 계정과 암호를 제공하므로 암호를 입력하거나 저장하지 않습니다.</translation>
     </message>
     <message>

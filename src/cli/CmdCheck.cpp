@@ -29,8 +29,8 @@ namespace {
 const char* const kHelp =
     "usage: tamrel-config check --service S [--user U | --external-auth] [--mode default|sysdba]\n"
     "         [--password-file F]\n"
-    "         [--default-tablespace T [--default-datafile PATH --default-size SIZE]]\n"
-    "         [--temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]]\n"
+    "         [--default-tablespace T [[--default-datafile PATH] --default-size SIZE]]\n"
+    "         [--temporary-tablespace T [[--temporary-datafile PATH] --temporary-size SIZE]]\n"
     "         [--json] [--fix-script FILE]\n"
     "       tamrel-config check --all | SERVICE... [--jobs N] [--json] [--fix-script FILE]\n\n"
     "Connects as the administrator and reports at once everything that would stop or harm an\n"
@@ -38,7 +38,9 @@ const char* const kHelp =
     "account may do against each installation step (SYS as SYSDBA may do all; another account\n"
     "is checked through SESSION_PRIVS); the tablespaces: present, online, of the right kind,\n"
     "their free space against an estimate of the catalog's segments (tables and indexes of the\n"
-    "table scripts, one initial extent each), a new tablespace's data file already in use; an\n"
+    "table scripts, one initial extent each), a new tablespace's data file already in use or one\n"
+    "the database refuses (no name without Oracle-managed files, outside the PATH_PREFIX of a\n"
+    "pluggable database, an ASM disk group it does not have); an\n"
     "installed catalog: its version, invalid objects, and the tables an upgrade drops and\n"
     "creates again (all but the option tables) with their row counts.\n\n"
     "  --service S                  net service name; (LOCAL) for the local default database\n"
@@ -51,6 +53,9 @@ const char* const kHelp =
     "  --password-file F            read the password from the first line of F\n"
     "  --default-tablespace T       the tablespace to check as TAMREL's default; with\n"
     "  --default-datafile PATH      and --default-size SIZE: a new one the installation creates\n"
+    "                               (PATH an absolute path or an ASM name, +DISKGROUP[/...];\n"
+    "                               --default-size alone: the database names the file, which\n"
+    "                               needs Oracle-managed files, DB_CREATE_FILE_DEST)\n"
     "  --temporary-tablespace T     likewise for the temporary tablespace, with\n"
     "  --temporary-datafile PATH    and --temporary-size SIZE\n"
     "                               (tablespaces not named are not checked)\n"
@@ -120,11 +125,12 @@ int ParseChoice(const COptions& options, const char* kind, TablespaceChoice& cho
     if (!choice.name.empty() && !IsSimpleSqlName(choice.name))
         return UsageError("check", "--" + prefix + "-tablespace '" + choice.name +
                                        "' is not a simple SQL name (a letter, then letters, digits, _, $ or #)");
-    if (datafile != size)
-        return UsageError("check", "--" + prefix + "-datafile and --" + prefix + "-size go together");
-    if (datafile && (!IsAbsoluteServerPath(choice.datafile) || !IsQuotableDatafilePath(choice.datafile)))
-        return UsageError("check",
-                          "--" + prefix + "-datafile must be an absolute path (C:\\... or /...) without quotes");
+    if (datafile && !size)
+        return UsageError("check", "--" + prefix + "-datafile needs --" + prefix + "-size");
+    if (datafile && (!IsDatafileName(choice.datafile) || !IsQuotableDatafilePath(choice.datafile)))
+        return UsageError("check", "--" + prefix +
+                                       "-datafile must be an absolute path (C:\\... or /...) or an ASM name "
+                                       "(+DISKGROUP[/...]) without quotes");
     if (size && !IsTablespaceSize(choice.size))
         return UsageError("check", "--" + prefix + "-size must be a whole number, optionally followed by K, M, G or T");
     choice.name = installer::ToUpper(choice.name);

@@ -31,8 +31,8 @@ namespace {
 
 const char* const kHelp =
     "usage: tamrel-config install --service S [--user U | --external-auth] [--mode default|sysdba]\n"
-    "         --default-tablespace T [--default-datafile PATH --default-size SIZE]\n"
-    "         --temporary-tablespace T [--temporary-datafile PATH --temporary-size SIZE]\n"
+    "         --default-tablespace T [[--default-datafile PATH] --default-size SIZE]\n"
+    "         --temporary-tablespace T [[--temporary-datafile PATH] --temporary-size SIZE]\n"
     "         [--yes] [--if-needed] [--plan] [--password-file F] [--store-password scrambled|keyring]\n"
     "         [--on-script-error ask|skip|stop]\n"
     "         [--log-dir DIR]\n"
@@ -52,12 +52,17 @@ const char* const kHelp =
     "                               accept SYS only so) and default for any other account\n"
     "  --default-tablespace T       default tablespace of user TAMREL: an existing permanent\n"
     "                               tablespace, or a new one with the two options below\n"
-    "  --default-datafile PATH      the new tablespace's datafile, an absolute path on the\n"
-    "                               server (C:\\... or /...)\n"
+    "  --default-datafile PATH      the new tablespace's datafile: an absolute path on the\n"
+    "                               server (C:\\... or /...) or an ASM name (+DISKGROUP or\n"
+    "                               +DISKGROUP/dir/file); leave it out where the database names\n"
+    "                               its files itself (Oracle-managed files: DB_CREATE_FILE_DEST\n"
+    "                               is set); the tablespace is then made with DATAFILE SIZE only\n"
     "  --default-size SIZE          its size: a whole number, optionally followed by K, M, G or T\n"
     "  --temporary-tablespace T     temporary tablespace of user TAMREL, likewise with\n"
     "  --temporary-datafile PATH    and\n"
-    "  --temporary-size SIZE        (new tablespaces are created before the catalog)\n"
+    "  --temporary-size SIZE        (new tablespaces are created before the catalog; a data file\n"
+    "                               the database would refuse, such as one outside the PATH_PREFIX\n"
+    "                               of a pluggable database, is refused before anything changes)\n"
     "  --yes                        upgrade an existing catalog without asking\n"
     "  --if-needed                  leave a database whose catalog verifies as current (see\n"
     "                               tamrel-config verify) alone: \"Unchanged\", exit 0, and\n"
@@ -87,7 +92,9 @@ const char* const kHelp =
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G \\\n"
     "      --default-tablespace USERS --temporary-tablespace TEMP\n"
     "  TAMREL_DBA_PASSWORD=... tamrel-config install --service ORA10G --yes --plan \\\n"
-    "      --default-tablespace USERS --temporary-tablespace TEMP\n\n"
+    "      --default-tablespace USERS --temporary-tablespace TEMP\n"
+    "  tamrel-config install --service PDB1 --default-tablespace TAMREL_DATA \\\n"
+    "      --default-size 20M --temporary-tablespace TEMP\n\n"
     "exit codes: 0 installed (or unchanged with --if-needed, or planned with --plan, a declined\n"
     "            upgrade's empty plan included), 1 failed or upgrade declined (with --plan: the database\n"
     "            could not be planned), 2 usage error or refused input,\n"
@@ -136,11 +143,13 @@ int CheckTablespaceOptions(const COptions& options, const char* kind, Tablespace
     if (!IsSimpleSqlName(choice.name))
         return UsageError("install", prefix + "tablespace '" + choice.name +
                                          "' is not a simple SQL name (a letter, then letters, digits, _, $ or #)");
+    // A size alone is a new tablespace whose file the database names (Oracle-managed files).
     bool datafile = options.Has(prefix.substr(2) + "datafile"), size = options.Has(prefix.substr(2) + "size");
-    if (datafile != size)
-        return UsageError("install", prefix + "datafile and " + prefix + "size go together");
-    if (datafile && (!IsAbsoluteServerPath(choice.datafile) || !IsQuotableDatafilePath(choice.datafile)))
-        return UsageError("install", prefix + "datafile must be an absolute path (C:\\... or /...) without quotes");
+    if (datafile && !size)
+        return UsageError("install", prefix + "datafile needs " + prefix + "size");
+    if (datafile && (!IsDatafileName(choice.datafile) || !IsQuotableDatafilePath(choice.datafile)))
+        return UsageError("install", prefix + "datafile must be an absolute path (C:\\... or /...) or an ASM name "
+                                              "(+DISKGROUP[/...]) without quotes");
     if (size && !IsTablespaceSize(choice.size))
         return UsageError("install", prefix + "size must be a whole number, optionally followed by K, M, G or T");
     return kExitSuccess;
@@ -243,10 +252,10 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
     CTablespacePlanner planner(session);
     if (!planner.FillTablespaceList(choice.temporary))
         return false;
-    if (!planner.IsListedTablespace(choice.name) && choice.datafile.empty()) {
+    if (!planner.IsListedTablespace(choice.name) && choice.size.empty()) {
         ShowMessage("Tablespace '" + choice.name + "' cannot be used as the " + kind +
                         " tablespace: it does not exist, or it is not offered for it. Give --" + kind +
-                        "-datafile and --" + kind + "-size to create it.",
+                        "-size (and --" + kind + "-datafile, unless the database names its files itself) to create it.",
                     MsgButtons::Ok, MsgIcon::Stop);
         return false;
     }

@@ -5,9 +5,11 @@
 #include "db/COCISession.h"
 #include "db/COCIStmt.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/DatabaseStorage.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
 #include "installer/PreflightRules.h"
+#include "installer/SqlNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,9 +137,10 @@ long long FreedByUpgrade(COCISession* session, const std::string& tablespace) {
 }
 
 void CheckTablespace(COCISession* session, const TablespaceChoice& choice, const std::vector<CatalogTableInfo>& tables,
-                     PreflightReport& report) {
+                     const DatabaseStorage& storage, PreflightReport& report) {
     TablespaceFacts facts;
     facts.choice = choice;
+    facts.managedFiles = storage.ManagedFiles();
     facts.choice.name = installer::ToUpper(choice.name);
     facts.major = report.major;
     facts.minor = report.minor;
@@ -178,14 +181,17 @@ void CheckTablespace(COCISession* session, const TablespaceChoice& choice, const
                 [&](const QueryRow& row) { largest = std::max(largest, Number(row, 0)); }, error, space.name);
         space.largestFree = largest;
         std::string file = planner.GetFirstDatafile(space.name);
-        if (!file.empty())
+        if (IsAsmFileName(file))
+            facts.fixDatafile = ProposeDatafile(storage, file, space.name);
+        else if (!file.empty())
             facts.fixDatafile = Directory(file) + Lower(space.name) + "_tamrel01.dbf";
-    } else if (!choice.datafile.empty()) {
-        facts.datafileInUse = DatafileInUse(session, report, choice.datafile);
+    } else if (!choice.size.empty()) {
+        facts.datafileRefusal = DatafileRefusal(storage, choice.datafile);
+        if (!choice.datafile.empty())
+            facts.datafileInUse = DatafileInUse(session, report, choice.datafile);
     } else {
-        std::string system = CTablespacePlanner(session).GetFirstDatafile("SYSTEM");
-        if (!system.empty())
-            facts.fixDatafile = Directory(system) + Lower(space.name) + "01.dbf";
+        facts.fixDatafile =
+            ProposeDatafile(storage, CTablespacePlanner(session).GetFirstDatafile("SYSTEM"), space.name);
     }
     if (!choice.temporary) {
         std::set<std::string> existing;
@@ -321,9 +327,11 @@ bool RunPreflight(COCISession* session, const PreflightRequest& request, Preflig
     TablespaceChoice defaultChoice = request.defaultChoice, temporaryChoice = request.temporaryChoice;
     defaultChoice.temporary = false;
     temporaryChoice.temporary = true;
+    const DatabaseStorage storage =
+        defaultChoice.name.empty() && temporaryChoice.name.empty() ? DatabaseStorage() : ReadDatabaseStorage(session);
     for (const TablespaceChoice* choice : {&defaultChoice, &temporaryChoice})
         if (!choice->name.empty())
-            CheckTablespace(session, *choice, tables, report);
+            CheckTablespace(session, *choice, tables, storage, report);
     // A named tablespace that exists is used as it is: only a missing one is created.
     account.newTablespace = std::any_of(report.tablespaces.begin(), report.tablespaces.end(),
                                         [](const TablespaceSpace& space) { return space.isNew; });

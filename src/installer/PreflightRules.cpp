@@ -19,6 +19,12 @@ std::string GrantTo(const std::string& privilege, const std::string& user) {
     return "GRANT " + privilege + " TO " + user + ";";
 }
 
+// The proposed file of a fix, quoted and followed by a space; none where the database
+// names its files itself.
+std::string QuotedFile(const TablespaceFacts& facts) {
+    return facts.managedFiles ? std::string() : "'" + facts.fixDatafile + "' ";
+}
+
 // A proposed file size: twice the estimate, at least 10 MB.
 long long MegabytesFor(long long bytes) {
     return std::max<long long>(10, (bytes * 2 + (1 << 20) - 1) >> 20);
@@ -129,20 +135,27 @@ std::vector<PreflightFinding> TablespaceFindings(TablespaceFacts& facts) {
     TablespaceSpace& space = facts.space;
     const char* kind = choice.temporary ? "temporary" : "default";
     const std::string label = std::string(kind) + " tablespace " + choice.name;
-    if (!space.exists && choice.datafile.empty()) {
+    // A name alone is an existing tablespace; with a size (and a file unless the database
+    // names it) a new one.
+    if (!space.exists && choice.datafile.empty() && choice.size.empty()) {
         std::string fix;
-        if (!facts.fixDatafile.empty()) {
+        if (!facts.fixDatafile.empty() || facts.managedFiles) {
             bool tempfile = choice.temporary && (facts.major > 8 || (facts.major == 8 && facts.minor >= 1));
             fix = std::string(choice.temporary && tempfile ? "CREATE TEMPORARY TABLESPACE " : "CREATE TABLESPACE ") +
-                  choice.name + (tempfile ? " TEMPFILE '" : " DATAFILE '") + facts.fixDatafile + "' SIZE " +
+                  choice.name + (tempfile ? " TEMPFILE " : " DATAFILE ") + QuotedFile(facts) + "SIZE " +
                   std::to_string(MegabytesFor(facts.segmentBytes)) + "M;";
         }
         out.push_back(Finding(FindingSeverity::Problem, "tablespace-missing",
-                              "the " + label + " does not exist (give a data file and size to have it created)", fix));
+                              "the " + label + " does not exist (give " +
+                                  (facts.managedFiles ? "a size" : "a data file and size") + " to have it created)",
+                              fix));
         return out;
     }
     if (!space.exists) {
         space.isNew = true;
+        if (!facts.datafileRefusal.empty())
+            out.push_back(Finding(FindingSeverity::Problem, "datafile-refused",
+                                  "the new " + label + " cannot be created: " + facts.datafileRefusal));
         if (facts.datafileInUse)
             out.push_back(Finding(FindingSeverity::Problem, "datafile-in-use",
                                   "the data file " + choice.datafile + " of the new " + label +
@@ -187,10 +200,10 @@ std::vector<PreflightFinding> TablespaceFindings(TablespaceFacts& facts) {
                                                         : std::string()) +
                                   ", the catalog's segments need about " + FormatBytes(facts.segmentBytes) +
                                   (deferred ? " once each table has rows" : ""),
-                              space.isNew || facts.fixDatafile.empty()
+                              space.isNew || (facts.fixDatafile.empty() && !facts.managedFiles)
                                   ? std::string()
-                                  : "ALTER TABLESPACE " + choice.name + " ADD DATAFILE '" + facts.fixDatafile +
-                                        "' SIZE " + std::to_string(MegabytesFor(facts.segmentBytes)) + "M;"));
+                                  : "ALTER TABLESPACE " + choice.name + " ADD DATAFILE " + QuotedFile(facts) + "SIZE " +
+                                        std::to_string(MegabytesFor(facts.segmentBytes)) + "M;"));
     }
     return out;
 }

@@ -37,11 +37,13 @@ struct TablespaceFacts {
     TablespaceSpace space;         // exists, status, contents, sizes; neededBytes is filled here
     bool refusedByProgram = false; // SYSTEM, RBS, or (default) TEMP: never offered
     bool datafileInUse = false;    // a new tablespace's data file belongs to the database
+    std::string datafileRefusal;   // why the database refuses a new tablespace's data file
+    bool managedFiles = false;     // the database names new files itself (DB_CREATE_FILE_DEST)
     int major = 0;
     int minor = 0;
     long long segmentBytes = 0; // estimate of the catalog's segments (default tablespace only)
     long long freedBytes = 0;   // TAMREL's segments there that an upgrade drops
-    std::string fixDatafile;    // a data file path to propose when the tablespace is missing
+    std::string fixDatafile;    // a data file to propose when the tablespace is missing or small
 };
 
 std::vector<PreflightFinding> TablespaceFindings(TablespaceFacts& facts);

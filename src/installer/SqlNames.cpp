@@ -50,4 +50,19 @@ bool IsAbsoluteServerPath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
+bool IsAsmFileName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '+' || !IsAsciiLetter(name[1]))
+        return false;
+    size_t i = 2;
+    while (i < name.size() && (IsAsciiLetter(name[i]) || IsAsciiDigit(name[i]) || name[i] == '_'))
+        ++i;
+    if (i == name.size())
+        return true;
+    return (name[i] == '/' || name[i] == '\\') && i + 1 < name.size();
+}
+
+bool IsDatafileName(const std::string& name) {
+    return IsAbsoluteServerPath(name) || IsAsmFileName(name);
+}
+
 } // namespace tamrel

@@ -13,5 +13,10 @@ bool IsTablespaceSize(const std::string& size);
 bool IsQuotableDatafilePath(const std::string& path);
 // An absolute path on the server: a drive letter and a colon ("C:\..."), or a leading "/".
 bool IsAbsoluteServerPath(const std::string& path);
+// An Oracle ASM file name: "+", a disk group name (a letter, then letters, digits or "_"),
+// and optionally "/" or "\" and the rest of the name ("+DATA", "+DATA/app/t01.dbf").
+bool IsAsmFileName(const std::string& name);
+// A data file a new tablespace may be given: an absolute path or an ASM name.
+bool IsDatafileName(const std::string& name);
 
 } // namespace tamrel

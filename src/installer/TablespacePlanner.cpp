@@ -1,6 +1,7 @@
 #include "installer/TablespacePlanner.h"
 
 #include "common/MessageService.h"
+#include "installer/DatabaseStorage.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
 #include "installer/SqlNames.h"
@@ -87,6 +88,11 @@ bool CTablespacePlanner::IsDatafileInDatabase(const std::string& path, bool& inD
     return ok && hadRow;
 }
 
+std::string CTablespacePlanner::ProposeDatafile(const std::string& name) {
+    return tamrel::ProposeDatafile(ReadDatabaseStorage(m_pSession), GetFirstDatafile("SYSTEM"),
+                                   installer::ToUpper(name));
+}
+
 bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
     choice.datafile = installer::Trim(choice.datafile);
     if (!IsSimpleSqlName(choice.name)) {
@@ -95,7 +101,7 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
         return false;
     }
     bool existing = IsListedTablespace(choice.name);
-    if (!existing && !IsAbsoluteDatafilePath(choice.datafile))
+    if (!existing && !choice.datafile.empty() && !IsUsableDatafileName(choice.datafile))
         return false;
     choice.name = installer::ToUpper(choice.name);
     if (m_excluded.count(choice.name)) {
@@ -109,6 +115,12 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
     std::string sql;
     if (!BuildCreateTablespaceStatement(choice, 10, 0, sql))
         return false;
+    if (std::string refusal = DatafileRefusal(ReadDatabaseStorage(m_pSession), choice.datafile); !refusal.empty()) {
+        installer::ShowPlain(refusal);
+        return false;
+    }
+    if (choice.datafile.empty())
+        return true;
     bool inDatabase = false;
     if (!IsDatafileInDatabase(choice.datafile, inDatabase))
         return false;
@@ -119,8 +131,8 @@ bool CTablespacePlanner::ValidateChoice(TablespaceChoice& choice) {
     return true;
 }
 
-bool IsAbsoluteDatafilePath(const std::string& path) {
-    if (IsAbsoluteServerPath(path))
+bool IsUsableDatafileName(const std::string& path) {
+    if (IsDatafileName(path))
         return true;
     ShowMessageId(str::kDatafilePathNotAbsolute, MsgButtons::Ok, MsgIcon::Stop);
     return false;
@@ -130,8 +142,8 @@ bool BuildCreateTablespaceStatement(const TablespaceChoice& choice, int major, i
     std::string refused;
     if (!IsSimpleSqlName(choice.name))
         refused = "Tablespace name '" + choice.name + "' is not a simple SQL name.";
-    else if (!IsQuotableDatafilePath(choice.datafile))
-        refused = "Datafile path '" + choice.datafile + "' must not be empty or contain quotes or control characters.";
+    else if (!choice.datafile.empty() && !IsQuotableDatafilePath(choice.datafile))
+        refused = "Datafile path '" + choice.datafile + "' must not contain quotes or control characters.";
     else if (!IsTablespaceSize(choice.size))
         refused = "Tablespace size '" + choice.size + "' must be a whole number, optionally followed by K, M, G or T.";
     if (!refused.empty()) {
@@ -139,10 +151,11 @@ bool BuildCreateTablespaceStatement(const TablespaceChoice& choice, int major, i
         return false;
     }
     bool tempfiles = major > 8 || (major == 8 && minor >= 1);
+    const std::string file = choice.datafile.empty() ? std::string() : "'" + choice.datafile + "' ";
     if (choice.temporary && tempfiles)
-        sql = "CREATE TEMPORARY TABLESPACE " + choice.name + " TEMPFILE '" + choice.datafile + "' SIZE " + choice.size;
+        sql = "CREATE TEMPORARY TABLESPACE " + choice.name + " TEMPFILE " + file + "SIZE " + choice.size;
     else
-        sql = "CREATE TABLESPACE " + choice.name + " DATAFILE '" + choice.datafile + "' SIZE " + choice.size;
+        sql = "CREATE TABLESPACE " + choice.name + " DATAFILE " + file + "SIZE " + choice.size;
     return true;
 }
 

@@ -14,8 +14,10 @@ namespace tamrel {
 struct TablespaceChoice {
     std::string name; // upper case once validated
     bool existing = false;
-    std::string datafile; // new tablespace only: absolute path on the server
-    std::string size;     // new tablespace only: "10M", "500K", "2G", "100"
+    // New tablespace only: an absolute path on the server or an ASM name ("+DATA"); empty
+    // where the database names its files itself (Oracle-managed files).
+    std::string datafile;
+    std::string size; // new tablespace only: "10M", "500K", "2G", "100"
     bool temporary = false;
 };
 
@@ -36,11 +38,16 @@ public:
     std::string ProposeTablespace(bool temporary);
     // True when the check could be made; `inDatabase` then tells whether the path is used.
     bool IsDatafileInDatabase(const std::string& path, bool& inDatabase);
+    // The data file offered for a new tablespace `name` (DatabaseStorage's ProposeDatafile
+    // beside the SYSTEM tablespace's first file).
+    std::string ProposeDatafile(const std::string& name);
 
     // The checks of leaving a page with Next, on a list filled for `choice.temporary`:
-    // decides `existing`, upper-cases the name, refuses excluded tablespaces, a datafile
-    // path that is not absolute or already used, and values whose form would change the
-    // creation statement. False after a shown message.
+    // decides `existing`, upper-cases the name, refuses excluded tablespaces, a data file
+    // that is neither an absolute path nor an ASM name, one the database refuses (no name
+    // without Oracle-managed files, outside PATH_PREFIX, an unknown disk group) or already
+    // uses, and values whose form would change the creation statement. False after a
+    // shown message.
     bool ValidateChoice(TablespaceChoice& choice);
 
 private:
@@ -49,11 +56,13 @@ private:
     std::set<std::string> m_excluded;
 };
 
-// Absolute datafile path: a drive letter and colon, or a leading "/" (a Unix server);
-// otherwise shows "Specify absolute(full) path for datafile." (stop icon).
-bool IsAbsoluteDatafilePath(const std::string& path);
+// A data file a new tablespace may name: an absolute path (a drive letter and colon, or a
+// leading "/" on a Unix server) or an ASM name ("+DATA", "+DATA/app/t01.dbf"); otherwise
+// shows "Specify absolute(full) path for datafile." (stop icon).
+bool IsUsableDatafileName(const std::string& path);
 // The creation statement of a new tablespace, after checking the forms of name, path and
-// size; false after a message naming the refused value.
+// size; false after a message naming the refused value. Without a data file the database
+// names it: "CREATE TABLESPACE T DATAFILE SIZE 20M".
 bool BuildCreateTablespaceStatement(const TablespaceChoice& choice, int major, int minor, std::string& sql);
 
 } // namespace tamrel

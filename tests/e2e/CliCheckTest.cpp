@@ -226,6 +226,54 @@ TEST_F(CliCheckTest, TablespacesThatCannotTakeTheCatalog) {
     }
 }
 
+// A new tablespace's data file the database would refuse is a problem found by queries
+// alone; where the database names its files a size is enough.
+TEST_F(CliCheckTest, DataFilesTheDatabaseWouldRefuse) {
+    struct Case {
+        const char* service;
+        std::vector<std::string> args;
+        const char* text; // in the datafile-refused finding; empty: none expected
+    } cases[] = {
+        {"ORA23AI_PDB2",
+         {"--default-tablespace", "NEWTS", "--default-datafile", "/u01/newts01.dbf", "--default-size", "20M"},
+         "the new default tablespace NEWTS cannot be created: The data file '/u01/newts01.dbf' lies outside "
+         "'/opt/oracle/oradata/FREE/ORA23AI_PDB2/', the PATH_PREFIX of this pluggable database"},
+        {"ORA23AI_PDB2",
+         {"--default-tablespace", "USERS", "--temporary-tablespace", "NEWTEMP", "--temporary-size", "20M"},
+         "the new temporary tablespace NEWTEMP cannot be created: This database does not name data files itself"},
+        {"ORA10G",
+         {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA/tamrel/newts01.dbf", "--default-size", "20M"},
+         "The database has no ASM disk group 'DATA'."},
+        {"ORA23AI_PDB1", {"--default-tablespace", "NEWTS", "--default-size", "20M"}, ""},
+        {"ORA23AI_PDB2",
+         {"--default-tablespace", "NEWTS", "--default-datafile", "/opt/oracle/oradata/FREE/ORA23AI_PDB2/newts01.dbf",
+          "--default-size", "20M"},
+         ""},
+        {"ORA19C", {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA", "--default-size", "20M"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " " + ::testing::PrintToString(c.args));
+        ASSERT_TRUE(sandbox::SetJournal(c.service, true, nullptr));
+        OrderedJson json = CheckJson(With({"--service", c.service}, c.args), *c.text ? 1 : 0);
+        const std::string found = FindingText(json, "datafile-refused");
+        if (*c.text)
+            EXPECT_NE(found.find(c.text), std::string::npos) << json["findings"].dump();
+        else
+            EXPECT_EQ(found, "");
+        std::vector<sandbox::JournalEntry> sent;
+        ASSERT_TRUE(sandbox::ReadJournal(c.service, sent, nullptr));
+        for (const auto& entry : sent)
+            EXPECT_NE(entry.kind, "change") << entry.sql;
+    }
+    // Where the database names its files, the fix for a missing tablespace names none.
+    OrderedJson missing = CheckJson({"--service", "ORA23AI_PDB1", "--default-tablespace", "NOSUCH"}, 1);
+    std::string fix;
+    for (const auto& f : missing["findings"])
+        if (f["code"] == "tablespace-missing" && f["fix"].is_string())
+            fix += f["fix"].get<std::string>();
+    EXPECT_EQ(fix.rfind("CREATE TABLESPACE NOSUCH DATAFILE SIZE ", 0), 0u) << fix;
+}
+
 TEST_F(CliCheckTest, InstalledCatalogListsTheRowsAnUpgradeDropsAndInvalidObjects) {
     ASSERT_EQ(RunCli(With({"install", "--yes", "--service", "ORA9I"}, kUsersTemp), kSys).exitCode, 0);
     // Rows of one session, committed (each `sandbox sql` is a session of its own).

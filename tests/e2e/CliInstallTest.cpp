@@ -262,6 +262,66 @@ TEST_F(CliTest, NewTablespacesAreCreatedAndBadValuesRefusedBeforeConnecting) {
     EXPECT_EQ(excluded.exitCode, 2);
 }
 
+// Storage as modern servers have it: the file of a new tablespace named by the database,
+// or in an ASM disk group; what the database would refuse is refused before any change.
+TEST_F(CliTest, NewTablespacesFollowTheDatabasesStorage) {
+    CliResult managed = Install("ORA23AI_PDB1", "sysdba", {"--default-tablespace", "NEWTS", "--default-size", "20M"});
+    ASSERT_EQ(managed.exitCode, 0) << managed.All();
+    EXPECT_EQ(Scalar("ORA23AI_PDB1", "SELECT default_tablespace FROM dba_users WHERE username = 'TAMREL'"), "NEWTS");
+    const std::string file = Scalar("ORA23AI_PDB1", "SELECT file_name FROM dba_data_files WHERE tablespace_name = "
+                                                    "'NEWTS'");
+    EXPECT_EQ(file.rfind("/opt/oracle/oradata/", 0), 0u) << file;
+    EXPECT_EQ(Scalar("ORA23AI_PDB1", "SELECT bytes FROM dba_data_files WHERE tablespace_name = 'NEWTS'"),
+              std::to_string(20 << 20));
+
+    CliResult inGroup = Install("ORA19C", "sysdba",
+                                {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA", "--default-size",
+                                 "20M", "--temporary-tablespace", "NEWTEMP", "--temporary-size", "10M"});
+    // The 19c database does not name files itself: the temporary tablespace needs a file.
+    EXPECT_EQ(inGroup.exitCode, 2) << inGroup.All();
+    EXPECT_NE(inGroup.All().find("DB_CREATE_FILE_DEST is not set"), std::string::npos) << inGroup.All();
+    CliResult asmOk = Install(
+        "ORA19C", "sysdba", {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA", "--default-size", "20M"});
+    ASSERT_EQ(asmOk.exitCode, 0) << asmOk.All();
+    EXPECT_EQ(Scalar("ORA19C", "SELECT file_name FROM dba_data_files WHERE tablespace_name = 'NEWTS'")
+                  .rfind("+DATA/ORA19C/DATAFILE/NEWTS.", 0),
+              0u);
+
+    struct Refused {
+        const char* service;
+        std::vector<std::string> extra;
+        const char* why;
+    } refused[] = {
+        {"ORA23AI_PDB2",
+         {"--default-tablespace", "NEWTS", "--default-datafile", "/u01/newts01.dbf", "--default-size", "20M"},
+         "the PATH_PREFIX of this pluggable database"},
+        {"ORA23AI_PDB2", {"--default-tablespace", "NEWTS", "--default-size", "20M"}, "DB_CREATE_FILE_DEST is not set"},
+        {"ORA10G",
+         {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA", "--default-size", "20M"},
+         "no ASM disk group 'DATA'"},
+    };
+    for (const auto& r : refused) {
+        ASSERT_TRUE(sandbox::SetJournal(r.service, true, nullptr));
+        CliResult result = Install(r.service, "sysdba", r.extra);
+        EXPECT_EQ(result.exitCode, 2) << r.service << result.All();
+        EXPECT_NE(result.All().find(r.why), std::string::npos) << result.All();
+        EXPECT_EQ(Scalar(r.service, "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'"), "0");
+        std::vector<sandbox::JournalEntry> sent;
+        ASSERT_TRUE(sandbox::ReadJournal(r.service, sent, nullptr));
+        for (const auto& entry : sent)
+            EXPECT_NE(entry.kind, "change") << entry.sql;
+    }
+    // A file without a size stays a usage error, found before connecting; a size alone is not.
+    CliResult noSize = RunCli(Merge(InstallArgs("NOSUCH_SERVICE", "sysdba"),
+                                    {"--default-tablespace", "NEWTS", "--default-datafile", "+DATA"}),
+                              {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_EQ(noSize.exitCode, 2) << noSize.All();
+    CliResult sizeOnly = RunCli(
+        Merge(InstallArgs("NOSUCH_SERVICE", "sysdba"), {"--default-tablespace", "NEWTS", "--default-size", "20M"}),
+        {{"TAMREL_DBA_PASSWORD", kSysPassword}});
+    EXPECT_NE(sizeOnly.All().find("ORA-12154"), std::string::npos) << sizeOnly.All();
+}
+
 TEST_F(CliTest, PasswordsComeFromFileOrEnvironmentAndAreNeverPrinted) {
     std::string file = (m_home.Path() / "pw").string();
     WriteFileBytes(file, "wrong_secret_pw\n");

@@ -470,11 +470,12 @@ private slots:
             QVERIFY(!Ctl<QLineEdit>(21302)->isVisible());
             QVERIFY(NextOn());
         } else {
+            // A new tablespace's file is proposed beside the database's own files.
             QVERIFY(datafile->isEnabled());
-            QVERIFY(datafile->text().isEmpty());
+            QCOMPARE(datafile->text(), QString("C:\\ORACLE\\ORADATA\\%1\\TOOLS01.DBF").arg(service));
             QCOMPARE(Ctl<QLineEdit>(21302)->text(), QString("1M"));
             QVERIFY(Ctl<QLineEdit>(21302)->isVisible());
-            QVERIFY(!NextOn());
+            QVERIFY(NextOn());
             TypeInto(Ctl<QLineEdit>(21315), "users");
             QVERIFY(NextOn());
         }
@@ -587,6 +588,90 @@ private slots:
         TypeInto(Ctl<QLineEdit>(21315), "TOOLS");
         QVERIFY(NextOn());
         QVERIFY(!Ctl<QLineEdit>(21302)->isVisible());
+    }
+
+    // The proposal follows the name until a file is typed; a listed tablespace shows its own.
+    void datafileProposalFollowsTheName() {
+        ConnectTo("ORA9I");
+        Next();
+        QLineEdit* datafile = Ctl<QLineEdit>(21323);
+        TypeInto(Ctl<QLineEdit>(21315), "tamrel_data");
+        QCOMPARE(datafile->text(), QString("C:\\ORACLE\\ORADATA\\ORA9I\\TAMREL_DATA01.DBF"));
+        TypeInto(datafile, "C:\\ORADATA\\MINE.DBF");
+        TypeInto(Ctl<QLineEdit>(21315), "tamrel_other");
+        QCOMPARE(datafile->text(), QString("C:\\ORADATA\\MINE.DBF"));
+        QVERIFY(datafile->placeholderText().isEmpty());
+        TypeInto(Ctl<QLineEdit>(21315), "USERS");
+        QVERIFY(datafile->text().endsWith("USERS01.DBF"));
+        TypeInto(Ctl<QLineEdit>(21315), "NEWTS");
+        QCOMPARE(datafile->text(), QString("C:\\ORACLE\\ORADATA\\ORA9I\\NEWTS01.DBF"));
+    }
+
+    // Where the database names its files (Oracle-managed files) nothing is proposed, the
+    // field says so, a size is enough, and the tablespace is created with a generated file.
+    void managedFilesNeedOnlyASize() {
+        ConnectTo("ORA23AI_PDB1");
+        Next();
+        QCOMPARE(Ctl<QLineEdit>(21315)->text(), QString("TOOLS"));
+        QVERIFY(!Dlg().m_pageDefaultTablespace.m_bExisting);
+        QLineEdit* datafile = Ctl<QLineEdit>(21323);
+        QVERIFY(datafile->isEnabled());
+        QVERIFY(datafile->text().isEmpty());
+        QCOMPARE(datafile->placeholderText(), Str(21606));
+        QVERIFY(NextOn());
+        TypeInto(Ctl<QLineEdit>(21302), "");
+        QVERIFY(!NextOn());
+        TypeInto(Ctl<QLineEdit>(21302), "20M");
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kTemporaryTs));
+        Next();
+        RunInstall();
+        QVERIFY2(Texts().empty(), Texts().empty() ? "" : Texts()[0].c_str());
+        QVERIFY(Dlg().RunSucceeded());
+        const std::string file =
+            QueryValue("ORA23AI_PDB1", "SELECT file_name FROM sys.dba_data_files where tablespace_name = 'TOOLS'");
+        QVERIFY2(file.rfind("/opt/oracle/oradata/", 0) == 0, file.c_str());
+        QCOMPARE(QueryValue("ORA23AI_PDB1", "SELECT default_tablespace FROM sys.dba_users where username = 'TAMREL'"),
+                 std::string("TOOLS"));
+    }
+
+    void datafilesTheDatabaseRefuses_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("datafile");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("outside PATH_PREFIX")
+            << "ORA23AI_PDB2"
+            << "/u01/newts01.dbf"
+            << QString::fromStdString(
+                   tamrel::FormatStr(21604, {"/u01/newts01.dbf", "/opt/oracle/oradata/FREE/ORA23AI_PDB2/"}));
+        QTest::newRow("inside PATH_PREFIX") << "ORA23AI_PDB2"
+                                            << "/opt/oracle/oradata/FREE/ORA23AI_PDB2/newts01.dbf" << QString();
+        QTest::newRow("a disk group") << "ORA19C"
+                                      << "+DATA" << QString();
+        QTest::newRow("an alias in a disk group") << "ORA19C"
+                                                  << "+DATA/tamrel/newts01.dbf" << QString();
+        QTest::newRow("a disk group it lacks") << "ORA19C"
+                                               << "+NOPE" << QString::fromStdString(tamrel::FormatStr(21605, {"NOPE"}));
+    }
+    void datafilesTheDatabaseRefuses() {
+        QFETCH(QString, service);
+        QFETCH(QString, datafile);
+        QFETCH(QString, message);
+        ConnectTo(service);
+        Next();
+        EnterNewTablespace("NEWTS", datafile, "20M");
+        QVERIFY(NextOn());
+        Next();
+        if (message.isEmpty()) {
+            QCOMPARE(Dlg().GetActiveIndex(), int(kTemporaryTs));
+            QVERIFY2(Texts().empty(), Texts().empty() ? "" : Texts()[0].c_str());
+        } else {
+            QCOMPARE(Dlg().GetActiveIndex(), int(kDefaultTs));
+            QCOMPARE(Texts(), std::vector<std::string>{message.toStdString()});
+        }
+        QCOMPARE(QueryValue(service.toStdString(),
+                            "SELECT count(1) FROM sys.dba_tablespaces where tablespace_name = 'NEWTS'"),
+                 std::string("0"));
     }
 
     // Refresh shows tablespaces added elsewhere.

@@ -4,6 +4,7 @@
 #include "db/sandbox/Privileges.h"
 #include "db/sandbox/SandboxApi.h"
 #include "db/sandbox/SqlLexer.h"
+#include "db/sandbox/StorageProfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -316,6 +317,33 @@ void VDatafile(CExecContext& ctx, Relation& out, bool temp) {
               {temp ? "1" : "0"});
 }
 
+// The disk groups the instance's ASM instance has mounted, each in use by the database.
+void VAsmDiskgroup(CExecContext& ctx, Relation& out) {
+    out.columns = {"GROUP_NUMBER", "NAME", "SECTOR_SIZE", "BLOCK_SIZE", "ALLOCATION_UNIT_SIZE",
+                   "STATE",        "TYPE", "TOTAL_MB",    "FREE_MB"};
+    std::string groups = ctx.db.Setting(kSettingDiskGroups);
+    int number = 0;
+    for (size_t from = 0; from < groups.size();) {
+        size_t comma = groups.find(',', from);
+        std::string name = groups.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? groups.size() : comma + 1;
+        out.rows.push_back({std::to_string(++number), name, std::string("512"), std::string("4096"),
+                            std::string("4194304"), std::string("CONNECTED"), std::string("EXTERN"),
+                            std::string("102400"), std::string("81920")});
+    }
+}
+
+// The database's permanent properties; a PDB made with PATH_PREFIX lists it too.
+void DatabaseProperties(CExecContext& ctx, Relation& out) {
+    out.columns = {"PROPERTY_NAME", "PROPERTY_VALUE", "DESCRIPTION"};
+    out.rows = {{std::string("DEFAULT_TEMP_TABLESPACE"), std::string(ctx.db.Release().userTempTs),
+                 std::string("Name of default temporary tablespace")},
+                {std::string("DEFAULT_PERMANENT_TABLESPACE"), std::string(ctx.db.Release().userDefaultTs),
+                 std::string("Default Permanent Tablespace ID")}};
+    if (std::string prefix = ctx.db.Setting(kSettingPathPrefix); !prefix.empty())
+        out.rows.push_back({std::string("PATH_PREFIX"), prefix, std::string("Files of this PDB lie below this path")});
+}
+
 void SessionPrivs(CExecContext& ctx, Relation& out) {
     out.columns = {"PRIVILEGE"};
     std::vector<std::string> grantees = {ctx.session.EffectiveUser(), "PUBLIC"};
@@ -522,14 +550,7 @@ const std::map<std::string, Builder>& Builders() {
              for (const auto& r : EnabledRoles(c.store, c.session.EffectiveUser()))
                  o.rows.push_back({r});
          }},
-        {"DATABASE_PROPERTIES",
-         [](CExecContext& c, Relation& o) {
-             o.columns = {"PROPERTY_NAME", "PROPERTY_VALUE", "DESCRIPTION"};
-             o.rows = {{std::string("DEFAULT_TEMP_TABLESPACE"), std::string(c.db.Release().userTempTs),
-                        std::string("Name of default temporary tablespace")},
-                       {std::string("DEFAULT_PERMANENT_TABLESPACE"), std::string(c.db.Release().userDefaultTs),
-                        std::string("Default Permanent Tablespace ID")}};
-         }},
+        {"DATABASE_PROPERTIES", DatabaseProperties},
         {"V_$INSTANCE", VInstance},
         {"V_$DATABASE", VDatabase},
         {"V_$PDBS", [](CExecContext& c, Relation& o) { Containers(c, o, false); }},
@@ -541,6 +562,7 @@ const std::map<std::string, Builder>& Builders() {
         {"V_$TABLESPACE", VTablespace},
         {"V_$DATAFILE", [](CExecContext& c, Relation& o) { VDatafile(c, o, false); }},
         {"V_$TEMPFILE", [](CExecContext& c, Relation& o) { VDatafile(c, o, true); }},
+        {"V_$ASM_DISKGROUP", VAsmDiskgroup},
         {"V_$NLS_PARAMETERS",
          [](CExecContext&, Relation& o) {
              o.columns = {"PARAMETER", "VALUE"};

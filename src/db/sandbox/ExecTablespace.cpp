@@ -1,4 +1,5 @@
 // CREATE [TEMPORARY | UNDO] TABLESPACE, ALTER TABLESPACE (its status only) and DROP TABLESPACE.
+#include "db/sandbox/DataFileNames.h"
 #include "db/sandbox/ExecContext.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/Privileges.h"
@@ -54,12 +55,25 @@ void SkipAutoextend(CSqlCursor& cur) {
         ParseSize(cur);
 }
 
+// A file the database names itself: none written (Oracle-managed files), or only a disk group.
+bool NamedByDatabase(const std::string& name) {
+    return name.empty() || (name[0] == '+' && name.find_first_of("/\\") == std::string::npos);
+}
+
+// The file name may be left out (the database then makes one under DB_CREATE_FILE_DEST,
+// or fails), and with it the size: such a file, like one in a disk group, gets 100M.
 std::vector<FileSpec> ParseFiles(CSqlCursor& cur) {
+    constexpr long long kDefaultManagedSize = 100LL * 1024 * 1024;
     std::vector<FileSpec> files;
     do {
-        if (cur.Peek().kind != TokKind::String || cur.Peek().text.empty())
+        FileSpec f;
+        if (cur.Peek().kind == TokKind::String) {
+            if (cur.Peek().text.empty())
+                ThrowOra(2236);
+            f.name = cur.Next().text;
+        } else if (!cur.Peek().Is("SIZE") && !cur.Peek().Is("AUTOEXTEND")) {
             ThrowOra(2236);
-        FileSpec f{cur.Next().text, 0};
+        }
         bool reuse = false, sized = false;
         for (;;) {
             if (cur.Accept("SIZE"))
@@ -71,7 +85,9 @@ std::vector<FileSpec> ParseFiles(CSqlCursor& cur) {
             else
                 break;
         }
-        if (!sized && !reuse)
+        if (!sized && !reuse && NamedByDatabase(f.name))
+            f.bytes = kDefaultManagedSize;
+        else if (!sized && !reuse)
             throw COraError{1119, f.name, "ORA-01119: error in creating database file '" + f.name + "'"};
         files.push_back(f);
     } while (cur.AcceptOp(","));
@@ -142,6 +158,10 @@ void ExecCreateTablespace(CExecContext& ctx, const std::string& kind) {
         ThrowOra(1031);
     if (TablespaceContents(ctx.store, name))
         ThrowOra(1543, name);
+    const FilePlacement placement = ReadFilePlacement(ctx.db);
+    long long sequence = std::atoll(ctx.store.Scalar("SELECT count(*) + 1 FROM datafiles").value_or("1").c_str());
+    for (auto& f : files)
+        f.name = NewDataFileName(placement, f.name, name, tempfile, sequence++);
     for (const auto& f : files) {
         if (ctx.store.Scalar("SELECT 1 FROM datafiles WHERE file_name = ?", {f.name}))
             ThrowOra(1537, f.name);

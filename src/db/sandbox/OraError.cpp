@@ -2,6 +2,7 @@
 
 #include "db/sandbox/DictionaryFacts.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -217,6 +218,45 @@ std::string Format(const char* pattern, const std::string& arg) {
     return out;
 }
 
+// The newest release the facts know of a major version: 12 is 12.2, 9 is 9.2.
+int NewestCodeOfMajor(int major) {
+    int found = major * 10;
+    for (int code : KnownReleaseCodes())
+        if (code / 10 == major)
+            found = code;
+    return found;
+}
+
+// "string" stands for the argument in the texts of the error pages.
+std::string WithArgument(const std::string& text, const std::string& arg) {
+    const std::string placeholder = "string";
+    size_t at = text.find(placeholder);
+    auto isWordChar = [&text](size_t i) { return std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'; };
+    while (at != std::string::npos && ((at > 0 && isWordChar(at - 1)) ||
+                                       (at + placeholder.size() < text.size() && isWordChar(at + placeholder.size()))))
+        at = text.find(placeholder, at + 1);
+    return at == std::string::npos ? text : text.substr(0, at) + arg + text.substr(at + placeholder.size());
+}
+
+// The text the table of facts holds for this release (read from the error's help page);
+// a release older than every page read takes the oldest text read. For the errors the
+// sandbox has no text of its own.
+std::string PageText(int code, const std::string& arg, int major) {
+    char object[16];
+    std::snprintf(object, sizeof object, "ORA-%05d", code);
+    const int release = NewestCodeOfMajor(major);
+    const DictionaryFact* oldest = nullptr;
+    for (const auto& f : DictionaryFacts()) {
+        if (f.kind != "message" || f.object != object || f.type.empty())
+            continue;
+        if (f.HoldsOn(release))
+            return WithArgument(f.type, Part(arg, 0));
+        if (f.first > release && (!oldest || f.first < oldest->first))
+            oldest = &f;
+    }
+    return oldest ? WithArgument(oldest->type, Part(arg, 0)) : std::string();
+}
+
 std::string ReleaseText(int code, const std::string& arg, int major) {
     if (std::string text = FactText(code, arg, major); !text.empty())
         return text;
@@ -238,6 +278,8 @@ std::string ReleaseText(int code, const std::string& arg, int major) {
     auto it = Texts().find(code);
     if (it != Texts().end())
         return Format(it->second, arg);
+    if (std::string text = PageText(code, arg, major); !text.empty())
+        return text;
     return arg.empty() ? "error signalled by the sandbox" : arg;
 }
 

@@ -1,7 +1,9 @@
 #include "db/sandbox/SandboxSeeder.h"
 
+#include "db/sandbox/DataFileNames.h"
 #include "db/sandbox/PasswordHash.h"
 #include "db/sandbox/SqlLexer.h"
+#include "db/sandbox/StorageProfile.h"
 #include "db/sandbox/TableData.h"
 
 #include <ctime>
@@ -21,10 +23,21 @@ void DropAll(CStore& store) {
         store.Exec("DROP TABLE IF EXISTS \"" + t[0].value_or("") + "\";");
 }
 
-void SeedIdentity(CStore& store, const ReleaseProfile& r, const SeedOptions& o) {
+// The containers of one CDB share its instance, host and database name.
+std::string DatabaseName(const SeedOptions& o) {
+    return ToUpper(o.cdb.empty() ? o.service : o.cdb);
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items)
+        out += (out.empty() ? "" : ",") + item;
+    return out;
+}
+
+void SeedIdentity(CStore& store, const ReleaseProfile& r, const SeedOptions& o, const StorageProfile& storage) {
     const std::string service = ToUpper(o.service);
-    // The containers of one CDB share its instance, host and database name.
-    const std::string database = o.cdb.empty() ? service : ToUpper(o.cdb);
+    const std::string database = DatabaseName(o);
     const std::pair<std::string, std::string> settings[] = {
         {"service", service},
         {"release_code", std::to_string(r.code)},
@@ -32,13 +45,21 @@ void SeedIdentity(CStore& store, const ReleaseProfile& r, const SeedOptions& o) 
         {"instance_name", Lower(database)},
         {"db_name", database.substr(0, 8)},
         {"created", TodayText()},
-        {"data_dir", "C:\\ORACLE\\ORADATA\\" + service + "\\"},
+        {kSettingDataDir, storage.dataDir},
         {"con_id", std::to_string(o.conId)},
         {"container", o.container},
         {"cdb", ToUpper(o.cdb)},
+        {kSettingPathPrefix, storage.pathPrefix},
+        {kSettingCreateFileDest, storage.confinedToCreateFileDest ? storage.createFileDest : std::string()},
+        {kSettingDiskGroups, Joined(storage.diskGroups)},
     };
     for (auto& [k, v] : settings)
         store.Exec("INSERT INTO settings(key, value) VALUES(?, ?)", {k, v});
+    // DB_CREATE_FILE_DEST came with 9i; unset it reads as no value.
+    if (r.code >= 90)
+        store.Exec("INSERT INTO parameters(name, value) VALUES(?, ?)",
+                   {std::string(kParameterCreateFileDest),
+                    storage.createFileDest.empty() ? Value() : Value(storage.createFileDest)});
     const std::pair<std::string, std::string> parameters[] = {
         {"O7_DICTIONARY_ACCESSIBILITY", r.o7Dictionary ? "TRUE" : "FALSE"},
         {"db_name", database.substr(0, 8)},
@@ -54,13 +75,21 @@ void SeedIdentity(CStore& store, const ReleaseProfile& r, const SeedOptions& o) 
         store.Exec("INSERT INTO parameters(name, value) VALUES(?, ?)", {k, v});
 }
 
-void SeedTablespaces(CStore& store, const ReleaseProfile& r, const std::string& dataDir) {
+// A database with Oracle-managed files was made with them: its files have generated names.
+void SeedTablespaces(CStore& store, const ReleaseProfile& r, const SeedOptions& o, const StorageProfile& storage) {
+    FilePlacement placement;
+    placement.dbName = DatabaseName(o).substr(0, 8);
+    if (o.conId >= 3)
+        placement.pdb = o.container;
     int order = 0, fileId = 0;
     for (const auto& ts : r.tablespaces) {
         store.Exec("INSERT INTO tablespaces VALUES(?, ?, 'ONLINE', ?, ?)",
                    {ts.name, ts.contents, r.code >= 92 ? "LOCAL" : "DICTIONARY", std::to_string(++order)});
+        const std::string file = storage.createFileDest.empty() ? storage.dataDir + ts.file
+                                                                : GeneratedFileName(placement, storage.createFileDest,
+                                                                                    ts.name, ts.tempfile, order);
         store.Exec("INSERT INTO datafiles VALUES(?, ?, ?, ?, ?)",
-                   {dataDir + ts.file, std::to_string(ts.tempfile ? 1 : ++fileId), ts.name, std::to_string(ts.bytes),
+                   {file, std::to_string(ts.tempfile ? 1 : ++fileId), ts.name, std::to_string(ts.bytes),
                     ts.tempfile ? "1" : "0"});
     }
 }
@@ -166,8 +195,9 @@ void SeedDatabase(CStore& store, const ReleaseProfile& release, const SeedOption
     if (dropFirst)
         DropAll(store);
     store.CreateSchema();
-    SeedIdentity(store, release, options);
-    SeedTablespaces(store, release, "C:\\ORACLE\\ORADATA\\" + ToUpper(options.service) + "\\");
+    const StorageProfile storage = StorageFor(options.service, release);
+    SeedIdentity(store, release, options, storage);
+    SeedTablespaces(store, release, options, storage);
     SeedAccounts(store, release, options);
     SeedSysObjects(store, release);
     // Rows of DUAL.

@@ -81,13 +81,21 @@ bool CInstallPageTablespace::FillTablespaceList(bool temporary) {
     Sheet()->SetBusy(true);
     bool complete = false;
     std::map<std::string, long long> freeBytes; // of the listed tablespaces whose space could be read
+    tamrel::DatabaseStorage storage;
+    std::string systemFile;
     tamrel::ui::RunResponsively([&] {
         complete = planner.FillTablespaceList(temporary);
         for (const std::string& name : planner.Listed())
             if (long long bytes = 0; tamrel::TablespaceFreeSpace(session, name, bytes, nullptr))
                 freeBytes[name] = bytes;
+        storage = tamrel::ReadDatabaseStorage(session);
+        systemFile = planner.GetFirstDatafile("SYSTEM");
     });
     Sheet()->SetBusy(false);
+    m_storage = std::move(storage);
+    m_strSystemDatafile = QString::fromStdString(systemFile);
+    m_ui->ctl_21323->setPlaceholderText(
+        m_storage.ManagedFiles() ? QString::fromStdString(LoadStr(tamrel::str::kManagedDatafileHint)) : QString());
     const QSignalBlocker blocker(m_listTablespaces);
     m_listTablespaces->clear();
     for (const std::string& name : planner.Listed()) {
@@ -131,6 +139,22 @@ void CInstallPageTablespace::ShowNewTablespaceFields(bool show) {
     m_ui->ctl_21302->setVisible(show);
 }
 
+// Triggers the field handler and so UpdatePageState once more, nested.
+void CInstallPageTablespace::ShowDatafile(const QString& file) {
+    m_strProposedDatafile = file;
+    if (file != m_strDatafile)
+        m_ui->ctl_21323->setText(file);
+}
+
+void CInstallPageTablespace::ProposeDatafile(const QString& name) {
+    if (!m_strDatafile.isEmpty() && m_strDatafile != m_strProposedDatafile)
+        return;
+    const std::string proposal = name.isEmpty() ? std::string()
+                                                : tamrel::ProposeDatafile(m_storage, m_strSystemDatafile.toStdString(),
+                                                                          name.toUpper().toStdString());
+    ShowDatafile(QString::fromStdString(proposal));
+}
+
 void CInstallPageTablespace::UpdatePageState() {
     CWaitCursor wait;
     UpdateData(true);
@@ -139,13 +163,13 @@ void CInstallPageTablespace::UpdatePageState() {
     if (m_bExisting) {
         const QString file = GetFirstDatafile(name);
         ShowNewTablespaceFields(false);
-        // Triggers the field handler and so this operation once more, nested.
-        if (file != m_strDatafile)
-            m_ui->ctl_21323->setText(file);
+        ShowDatafile(file);
     } else {
         ShowNewTablespaceFields(true);
     }
-    const bool complete = !name.isEmpty() && (m_bExisting || (!m_strDatafile.isEmpty() && !m_strSize.isEmpty()));
+    // Where the database names its files, a new tablespace needs only its size.
+    const bool fileGiven = !m_strDatafile.isEmpty() || m_storage.ManagedFiles();
+    const bool complete = !name.isEmpty() && (m_bExisting || (fileGiven && !m_strSize.isEmpty()));
     Sheet()->PostWizardButtons(complete ? CWizardSheet::kBack | CWizardSheet::kNext : CWizardSheet::kBack);
 }
 
@@ -187,6 +211,8 @@ void CInstallPageTablespace::OnTablespaceNameChange() {
     if (QListWidgetItem* item = FindListed(m_strTablespace)) {
         const QSignalBlocker blocker(m_listTablespaces);
         m_listTablespaces->setCurrentItem(item);
+    } else {
+        ProposeDatafile(m_strTablespace);
     }
     UpdateData(true);
     UpdatePageState();
@@ -199,6 +225,7 @@ void CInstallPageTablespace::OnTablespaceSelChange() {
     if (!m_strSelected.isEmpty()) {
         m_strTablespace = m_strSelected;
         m_strDatafile = GetFirstDatafile(m_strTablespace);
+        m_strProposedDatafile = m_strDatafile;
     }
     UpdateData(false);
     ShowNewTablespaceFields(false);
@@ -224,8 +251,11 @@ bool CInstallPageTablespace::IsDatafileInDatabase(const QString& path, bool& inD
 int CInstallPageTablespace::OnWizardNext() {
     UpdateData(true);
     const bool existing = IsListedTablespace(m_strTablespace);
-    // A drive letter, or a leading "/" for a server on Unix.
-    if (!existing && !tamrel::IsAbsoluteDatafilePath(m_strDatafile.toStdString()))
+    const std::string datafile = m_strDatafile.trimmed().toStdString();
+    // A drive letter, a leading "/" for a server on Unix, or an ASM disk group; nothing
+    // where the database names its files.
+    const bool named = !datafile.empty() || !m_storage.ManagedFiles();
+    if (!existing && named && !tamrel::IsUsableDatafileName(datafile))
         return -1;
     m_strTablespace = m_strTablespace.toUpper();
     if (m_mapExcluded.contains(m_strTablespace)) {
@@ -246,8 +276,14 @@ int CInstallPageTablespace::OnWizardNext() {
     std::string statement;
     if (!tamrel::BuildCreateTablespaceStatement(Choice(), 10, 0, statement))
         return 1;
+    if (const std::string refusal = tamrel::DatafileRefusal(m_storage, datafile); !refusal.empty()) {
+        tamrel::ShowMessage(refusal);
+        return 1;
+    }
+    if (datafile.empty())
+        return 0;
     bool inDatabase = false;
-    if (!IsDatafileInDatabase(m_strDatafile, inDatabase))
+    if (!IsDatafileInDatabase(QString::fromStdString(datafile), inDatabase))
         return 1;
     if (inDatabase) {
         tamrel::ShowMessageId(tamrel::str::kDatafileAlreadyMember);

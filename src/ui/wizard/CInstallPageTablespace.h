@@ -2,6 +2,7 @@
 // Pages 4 and 5 of the wizard: the default or the temporary tablespace of user TAMREL,
 // an existing one from the list or a new one with its datafile and size, created just
 // before the catalog is installed.
+#include "installer/DatabaseStorage.h"
 #include "installer/TablespacePlanner.h"
 #include "ui/support/CWizardPage.h"
 
@@ -44,6 +45,11 @@ public:
     QSet<QString> m_mapExcluded;
     bool m_bExisting = false;
     bool m_bTemporary = false;
+    // Where the database puts new files, read with the list; a new tablespace's file may
+    // be left empty where it names them itself.
+    tamrel::DatabaseStorage m_storage;
+    QString m_strSystemDatafile;   // beside which a new file is proposed
+    QString m_strProposedDatafile; // what the page last wrote into the data file field
 
 protected:
     void DoDataExchange(bool save) override;
@@ -54,6 +60,9 @@ private:
     void OnTablespaceSelChange();
     void OnTablespaceNameChange();
     QListWidgetItem* FindListed(const QString& name) const;
+    // Offers the data file of a new tablespace `name`, unless one was typed.
+    void ProposeDatafile(const QString& name);
+    void ShowDatafile(const QString& file);
 
     std::unique_ptr<Ui::Dialog21106> m_ui;
 };

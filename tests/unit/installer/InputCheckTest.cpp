@@ -107,7 +107,7 @@ TEST_F(CInstallerTest, TablespaceCreationRefusesValuesThatWouldChangeTheStatemen
     } cases[] = {{"NEW_TS DATAFILE", "/u01/x.dbf", "1M"},
                  {"NEW_TS", "/u01/x.dbf' SIZE 1M REUSE AUTOEXTEND ON --", "1M"},
                  {"NEW_TS", "/u01/x.dbf", "1M AUTOEXTEND ON"},
-                 {"NEW_TS", "", "1M"}};
+                 {"NEW_TS", "+DATA' SIZE 1M REUSE --", "1M"}};
     CTestInstaller engine;
     ASSERT_TRUE(engine.Connect(kSys10g));
     AddFault("ORA10G", "CREATE TABLESPACE", 1031);

@@ -182,6 +182,16 @@ TEST(PreflightTablespaceRules, WhatATablespaceLacks) {
     refused.refusedByProgram = true;
     TablespaceFacts permanentTemp9 = Existing("TOOLS", "ONLINE", "PERMANENT", true, 500 << 20);
     permanentTemp9.major = 9;
+    // Where the database names its files, a size alone makes a new tablespace, and fixes
+    // leave the file's name to it.
+    TablespaceFacts unnamedRefused = missing;
+    unnamedRefused.choice.size = "20M";
+    unnamedRefused.datafileRefusal = "the database does not name data files itself";
+    TablespaceFacts missingManaged = missing;
+    missingManaged.managedFiles = true;
+    missingManaged.fixDatafile.clear();
+    TablespaceFacts smallManaged = Existing("USERS", "ONLINE", "PERMANENT", false, 1 << 20);
+    smallManaged.managedFiles = true;
 
     const std::vector<Case> cases = {
         {"ready", Existing("USERS", "ONLINE", "PERMANENT", false, 50 << 20), {}, ""},
@@ -218,6 +228,12 @@ TEST(PreflightTablespaceRules, WhatATablespaceLacks) {
          "ALTER TABLESPACE USERS ADD DATAFILE '/u01/oradata/x_tamrel01.dbf' SIZE 10M;"},
         {"new, data file in use", newInUse, {"problem datafile-in-use"}, ""},
         {"new, smaller than the estimate", newTooSmall, {"problem space"}, ""},
+        {"new, a data file the database refuses", unnamedRefused, {"problem datafile-refused"}, ""},
+        {"missing, managed files",
+         missingManaged,
+         {"problem tablespace-missing"},
+         "CREATE TABLESPACE TOOLS DATAFILE SIZE 10M;"},
+        {"too small, managed files", smallManaged, {"problem space"}, "ALTER TABLESPACE USERS ADD DATAFILE SIZE 10M;"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
