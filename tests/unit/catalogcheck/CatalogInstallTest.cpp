@@ -32,11 +32,13 @@ const CServiceCase kServices[] = {{"ORA7", "7"},   {"ORA8", "8"},     {"ORA8I", 
 
 class CatalogInstallTest : public ::testing::TestWithParam<CServiceCase> {
 protected:
-    // Runs `tamrel-config install` as SYS; the exit code, with the log kept in `log`.
+    // Runs `tamrel-config install` as SYS; the exit code, with the log kept in `log`. The
+    // driver is the environment's (the Oracle client driver in the oci repeat), else the sandbox.
     int Install(const std::string& log) {
-        const std::string command = "TAMREL_DRIVER=sandbox TAMREL_DBA_PASSWORD=change_on_install '" +
-                                    std::string(TAMREL_BIN_DIR) + "/tamrel-config' install --service " +
-                                    GetParam().service +
+        const char* driver = std::getenv("TAMREL_DRIVER");
+        const std::string command = std::string(driver && *driver ? "" : "TAMREL_DRIVER=sandbox ") +
+                                    "TAMREL_DBA_PASSWORD=change_on_install '" + std::string(TAMREL_BIN_DIR) +
+                                    "/tamrel-config' install --service " + GetParam().service +
                                     " --user SYS --mode sysdba --default-tablespace USERS --temporary-tablespace TEMP"
                                     " --on-script-error stop --yes > '" +
                                     m_home.File(log).string() + "' 2>&1";
