@@ -174,6 +174,33 @@ const std::vector<MessageShape>& Shapes() {
     return shapes;
 }
 
+// The newest release the facts know of a major version: 12 is 12.2, 9 is 9.2.
+int NewestCodeOfMajor(int major) {
+    int found = major * 10;
+    for (int code : KnownReleaseCodes())
+        if (code / 10 == major)
+            found = code;
+    return found;
+}
+
+// The message fact of the release of `major`, read from the error's help page; a release
+// older than every page read takes the oldest text read.
+const DictionaryFact* MessageFact(int code, int major) {
+    char object[16];
+    std::snprintf(object, sizeof object, "ORA-%05d", code);
+    const int release = NewestCodeOfMajor(major);
+    const DictionaryFact* oldest = nullptr;
+    for (const auto& f : DictionaryFacts()) {
+        if (f.kind != "message" || f.object != object || f.type.empty())
+            continue;
+        if (f.HoldsOn(release))
+            return &f;
+        if (f.first > release && (!oldest || f.first < oldest->first))
+            oldest = &f;
+    }
+    return oldest;
+}
+
 // The text the table of facts gives for the release, its placeholders filled; empty when
 // the table has none for it (the older texts below are then the release's).
 std::string FactText(int code, const std::string& arg, int major) {
@@ -183,26 +210,20 @@ std::string FactText(int code, const std::string& arg, int major) {
     for (const auto& s : Shapes())
         if (s.code == code)
             shape = &s;
-    if (!shape)
+    const DictionaryFact* fact = shape ? MessageFact(code, major) : nullptr;
+    if (!fact || !fact->Verified() || !fact->HoldsOn(NewestCodeOfMajor(major)))
         return {};
-    char object[16];
-    std::snprintf(object, sizeof object, "ORA-%05d", code);
-    for (const auto& f : DictionaryFacts()) {
-        if (f.kind != "message" || f.object != object || !f.HoldsOn(230) || f.type.empty() || !f.Verified())
+    std::string text = fact->type;
+    for (const auto& p : shape->placeholders) {
+        size_t at = text.find(p.word);
+        if (at == std::string::npos)
             continue;
-        std::string text = f.type;
-        for (const auto& p : shape->placeholders) {
-            size_t at = text.find(p.word);
-            if (at == std::string::npos)
-                continue;
-            text.replace(at, std::strlen(p.word), p.part < 0 ? std::string(p.fixed) : Part(arg, p.part));
-        }
-        // A name left blank leaves no double blank.
-        for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  "))
-            text.erase(at, 1);
-        return text;
+        text.replace(at, std::strlen(p.word), p.part < 0 ? std::string(p.fixed) : Part(arg, p.part));
     }
-    return {};
+    // A name left blank leaves no double blank.
+    for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  "))
+        text.erase(at, 1);
+    return text;
 }
 
 std::string Format(const char* pattern, const std::string& arg) {
@@ -218,15 +239,6 @@ std::string Format(const char* pattern, const std::string& arg) {
     return out;
 }
 
-// The newest release the facts know of a major version: 12 is 12.2, 9 is 9.2.
-int NewestCodeOfMajor(int major) {
-    int found = major * 10;
-    for (int code : KnownReleaseCodes())
-        if (code / 10 == major)
-            found = code;
-    return found;
-}
-
 // "string" stands for the argument in the texts of the error pages.
 std::string WithArgument(const std::string& text, const std::string& arg) {
     const std::string placeholder = "string";
@@ -238,23 +250,10 @@ std::string WithArgument(const std::string& text, const std::string& arg) {
     return at == std::string::npos ? text : text.substr(0, at) + arg + text.substr(at + placeholder.size());
 }
 
-// The text the table of facts holds for this release (read from the error's help page);
-// a release older than every page read takes the oldest text read. For the errors the
-// sandbox has no text of its own.
+// For the errors the sandbox has no text of its own: the help page's text.
 std::string PageText(int code, const std::string& arg, int major) {
-    char object[16];
-    std::snprintf(object, sizeof object, "ORA-%05d", code);
-    const int release = NewestCodeOfMajor(major);
-    const DictionaryFact* oldest = nullptr;
-    for (const auto& f : DictionaryFacts()) {
-        if (f.kind != "message" || f.object != object || f.type.empty())
-            continue;
-        if (f.HoldsOn(release))
-            return WithArgument(f.type, Part(arg, 0));
-        if (f.first > release && (!oldest || f.first < oldest->first))
-            oldest = &f;
-    }
-    return oldest ? WithArgument(oldest->type, Part(arg, 0)) : std::string();
+    const DictionaryFact* fact = MessageFact(code, major);
+    return fact ? WithArgument(fact->type, Part(arg, 0)) : std::string();
 }
 
 std::string ReleaseText(int code, const std::string& arg, int major) {

@@ -146,6 +146,18 @@ size_t FindTopLevel(const Tokens& t, size_t from, const char* word) {
     return t.size();
 }
 
+// The ")" that closes the "(" at `open`; the end of `t` when none does.
+size_t MatchingParen(const Tokens& t, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].IsOp("("))
+            ++depth;
+        if (t[i].IsOp(")") && --depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
 // A SELECT's list: the output name of each item and its expression.
 struct CQuery {
     std::map<std::string, Tokens> items;
@@ -246,14 +258,7 @@ private:
         std::string table = st[at].text;
         if (!m_tables || !m_tables->count(table) || !st[at + 1].IsOp("("))
             return;
-        size_t close = at + 1;
-        int depth = 0;
-        for (; close < st.size(); ++close) {
-            if (st[close].IsOp("("))
-                ++depth;
-            if (st[close].IsOp(")") && --depth == 0)
-                break;
-        }
+        const size_t close = MatchingParen(st, at + 1);
         std::vector<std::string> columns;
         for (const Tokens& c : Items(st, at + 2, close))
             columns.push_back(c.empty() ? std::string() : c.front().text);
@@ -265,14 +270,7 @@ private:
             size_t from = FindTopLevel(q, 1, "FROM");
             values = Items(q, 1, from);
         } else if (close + 2 < st.size() && st[close + 1].Is("VALUES") && st[close + 2].IsOp("(")) {
-            size_t end = close + 2;
-            depth = 0;
-            for (; end < st.size(); ++end) {
-                if (st[end].IsOp("("))
-                    ++depth;
-                if (st[end].IsOp(")") && --depth == 0)
-                    break;
-            }
+            const size_t end = MatchingParen(st, close + 2);
             values = Items(st, close + 3, end);
         }
         const auto& types = m_tables->at(table);
@@ -393,14 +391,7 @@ CatalogTableTypes(const std::vector<std::string>& statements) {
         sandbox::Tokenize(text, t);
         if (t.size() < 5 || !t[0].Is("CREATE") || !t[1].Is("TABLE") || !IsName(t[2]) || !t[3].IsOp("("))
             continue;
-        size_t close = 3;
-        int depth = 0;
-        for (; close < t.size(); ++close) {
-            if (t[close].IsOp("("))
-                ++depth;
-            if (t[close].IsOp(")") && --depth == 0)
-                break;
-        }
+        const size_t close = MatchingParen(t, 3);
         auto& columns = out[t[2].text];
         for (const Tokens& item : Items(t, 4, close)) {
             if (item.size() < 2 || !IsName(item[0]))
