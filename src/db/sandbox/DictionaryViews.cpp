@@ -25,7 +25,9 @@ void FromQuery(CExecContext& ctx, Relation& out, std::vector<std::string> column
 
 // A column's declared type as the dictionary shows it: the type's name alone (a VARCHAR is a
 // VARCHAR2), its length in bytes, and a number's precision and scale. The lengths of NUMBER
-// (up to 22 bytes) and DATE (7) are those of the SQL Reference's table of built-in types.
+// (up to 22 bytes) and DATE (7) are those of the SQL Reference's table of built-in types,
+// read only in copies of the 10.2 and 11.2 books (e.g. https://blog.csdn.net/li450126014/article/details/18900197):
+// no Oracle page of it was found, so they are unconfirmed.
 struct ColumnShape {
     std::string type;
     Value length, precision, scale;
