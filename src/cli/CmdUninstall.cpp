@@ -21,13 +21,17 @@ namespace {
 
 const char* const kHelp =
     "usage: tamrel-config uninstall --service S [--user U | --external-auth] [--mode default|sysdba]\n"
-    "         [--password-file F] [--plan] [--yes] [--drop-tablespaces] [--keep-entry] [--json]\n\n"
+    "         [--password-file F] [--plan] [--yes] [--force] [--drop-tablespaces] [--keep-entry]\n"
+    "         [--json]\n\n"
     "Removes what an installation made in one database: the user TAMREL with its objects\n"
     "(DROP USER TAMREL CASCADE), the role TAMREL_MONITORING_ROLE and the SYS.T... views of the\n"
     "release's list. Only what exists is dropped. Grants to PUBLIC on SYS packages stay (other\n"
     "applications may rely on them) and are listed. The statements are printed before they\n"
     "are sent; on a terminal the removal asks first. On success the service's entries leave\n"
     "the list file.\n\n"
+    "A user TAMREL without the catalog's version table, objects in its schema that the catalog\n"
+    "does not make, and option tables holding rows are listed (tables with their row counts);\n"
+    "the removal then needs --force as well.\n\n"
     "  --service S         net service name; (LOCAL) for the local default database\n"
     "  --user U            administrator account (default SYS)\n"
     "  --external-auth     connect as /@S: the Oracle client's wallet names the account and\n"
@@ -38,6 +42,7 @@ const char* const kHelp =
     "  --password-file F   read the password from the first line of F\n"
     "  --plan              print the statements a removal would send; only queries are sent\n"
     "  --yes               remove without asking (needed when not run on a terminal)\n"
+    "  --force             remove even what the list above names: it is dropped with TAMREL\n"
     "  --drop-tablespaces  also drop TAMREL's default and temporary tablespace, each only when\n"
     "                      no other owner has segments in it, no other user is assigned to it,\n"
     "                      and it is neither SYSTEM, SYSAUX nor a default of the database;\n"
@@ -50,14 +55,14 @@ const char* const kHelp =
     "  tamrel-config uninstall --service ORA10G --password-file ~/.tamrel-sys --plan\n"
     "  tamrel-config uninstall --service ORA10G --password-file ~/.tamrel-sys --yes\n\n"
     "exit codes: 0 removed, nothing to remove, or the plan printed; 1 a statement failed (what\n"
-    "            was removed before it is said), the removal was declined, the database was\n"
-    "            refused or the list file could not be updated; 2 usage error (also no --yes\n"
+    "            was removed before it is said), the removal was declined or needs --force, the\n"
+    "            database was refused or the list file could not be updated; 2 usage error (also no --yes\n"
     "            and no terminal); 3 could not connect, or the catalog folder Config/ is missing\n";
 
 const std::vector<OptionSpec> kSpecs = {
     {"service", true},       {"user", true},  {"mode", true}, {"external-auth", false},
-    {"password-file", true}, {"plan", false}, {"yes", false}, {"drop-tablespaces", false},
-    {"keep-entry", false},   {"json", false}};
+    {"password-file", true}, {"plan", false}, {"yes", false}, {"force", false},
+    {"drop-tablespaces", false}, {"keep-entry", false}, {"json", false}};
 
 struct Request {
     std::string service;
@@ -65,6 +70,7 @@ struct Request {
     int authMode = 0;
     bool plan = false;
     bool yes = false;
+    bool force = false;
     bool dropTablespaces = false;
     bool keepEntry = false;
     bool json = false;
@@ -72,9 +78,10 @@ struct Request {
 
 // What happened, for the closing lines and the JSON object.
 struct Outcome {
-    std::size_t done = 0;
+    UninstallRun run;
     bool failed = false;
     bool declined = false;
+    std::string forceReason; // refused: what --force would drop
     bool entryRemoved = false;
     std::string listError;
 };
@@ -89,6 +96,7 @@ int ParseRequest(const COptions& options, Request& request) {
         return kExitUsage;
     request.plan = options.Has("plan");
     request.yes = options.Has("yes");
+    request.force = options.Has("force");
     request.dropTablespaces = options.Has("drop-tablespaces");
     request.keepEntry = options.Has("keep-entry");
     request.json = options.Has("json");
@@ -97,6 +105,23 @@ int ParseRequest(const COptions& options, Request& request) {
         return UsageError("uninstall", "not on a terminal: give --yes to remove without asking (or --plan to "
                                        "see the statements)");
     return kExitSuccess;
+}
+
+std::string ObjectLine(const SchemaObjectInfo& object) {
+    std::string line = object.type + " TAMREL." + object.name;
+    if (object.type == "TABLE")
+        line += object.rows < 0 ? " (rows not counted)"
+                                : " (" + std::to_string(object.rows) + (object.rows == 1 ? " row)" : " rows)");
+    return line;
+}
+
+Json ObjectsJson(const std::vector<SchemaObjectInfo>& objects) {
+    Json out = Json::array();
+    for (const auto& object : objects)
+        out.push_back({{"type", object.type},
+                       {"name", object.name},
+                       {"rows", object.type == "TABLE" && object.rows >= 0 ? Json(object.rows) : Json(nullptr)}});
+    return out;
 }
 
 void PrintPlan(const Request& request, const UninstallPlan& plan) {
@@ -117,6 +142,18 @@ void PrintPlan(const Request& request, const UninstallPlan& plan) {
     }
     for (const auto& kept : plan.keptTablespaces)
         std::printf("Tablespace kept: %s: %s\n", kept.name.c_str(), kept.reason.c_str());
+    if (!plan.catalogFound && plan.ownerExists)
+        std::printf("The user TAMREL has no table TAMREL_CATALOG_VERSION: it may not be a Tamrel catalog.\n");
+    if (!plan.foreignObjects.empty()) {
+        std::printf("Objects of TAMREL that the catalog does not make (dropped with the user):\n");
+        for (const auto& object : plan.foreignObjects)
+            std::printf("  %s\n", ObjectLine(object).c_str());
+    }
+    if (!plan.optionRows.empty()) {
+        std::printf("Option tables holding rows (dropped with the user):\n");
+        for (const auto& object : plan.optionRows)
+            std::printf("  %s\n", ObjectLine(object).c_str());
+    }
     for (const auto& file : plan.datafilesLeft)
         std::printf("Data file left on the server: %s\n", file.c_str());
     if (!plan.publicGrants.empty()) {
@@ -143,16 +180,26 @@ bool RemoveListEntries(const std::string& service, Outcome& outcome) {
 }
 
 void PrintOutcome(const Request& request, const UninstallPlan& plan, const Outcome& outcome) {
+    if (!outcome.forceReason.empty()) {
+        std::fprintf(stderr,
+                     "error: nothing removed: %s.\n"
+                     "hint: look at the objects listed above; --force drops them with the user TAMREL\n",
+                     outcome.forceReason.c_str());
+        return;
+    }
     if (outcome.declined) {
         std::printf("Declined: nothing removed.\n");
         return;
     }
-    for (std::size_t i = 0; i < outcome.done; ++i)
-        std::printf("Removed %s\n", plan.statements[i].what.c_str());
+    for (const auto& what : outcome.run.removed)
+        std::printf("Removed %s\n", what.c_str());
+    for (const auto& kept : outcome.run.keptAtRun)
+        std::printf("Tablespace kept: %s: %s\n", kept.name.c_str(), kept.reason.c_str());
     if (outcome.failed) {
-        std::printf(outcome.done == 0 ? "Nothing was removed.\n" : "Removed before the failure: %zu of %zu.\n",
-                    outcome.done, plan.statements.size());
-        for (std::size_t i = outcome.done; i < plan.statements.size(); ++i)
+        const std::size_t done = outcome.run.done;
+        std::printf(done == 0 ? "Nothing was removed.\n" : "Removed before the failure: %zu of %zu.\n", done,
+                    plan.statements.size());
+        for (std::size_t i = done; i < plan.statements.size(); ++i)
             std::printf("Not removed: %s\n", plan.statements[i].what.c_str());
         return;
     }
@@ -165,23 +212,26 @@ void PrintOutcome(const Request& request, const UninstallPlan& plan, const Outco
 }
 
 Json PlanJson(const Request& request, const UninstallPlan& plan, const Outcome& outcome, int exitCode) {
-    Json statements = Json::array(), removed = Json::array(), kept = Json::array();
-    for (std::size_t i = 0; i < plan.statements.size(); ++i) {
-        statements.push_back({{"sql", plan.statements[i].sql}, {"what", plan.statements[i].what}});
-        if (i < outcome.done)
-            removed.push_back(plan.statements[i].what);
-    }
+    Json statements = Json::array(), kept = Json::array();
+    for (const auto& statement : plan.statements)
+        statements.push_back({{"sql", statement.sql}, {"what", statement.what}});
     for (const auto& k : plan.keptTablespaces)
+        kept.push_back({{"name", k.name}, {"reason", k.reason}});
+    for (const auto& k : outcome.run.keptAtRun)
         kept.push_back({{"name", k.name}, {"reason", k.reason}});
     Json out{{"service", request.service},
              {"label", plan.label},
              {"plan", request.plan},
              {"nothingToRemove", plan.NothingToRemove()},
              {"statements", statements},
-             {"removed", removed},
+             {"removed", outcome.run.removed},
              {"tablespacesKept", kept},
              {"datafilesLeft", plan.datafilesLeft},
              {"publicGrantsKept", plan.publicGrants},
+             {"catalogFound", plan.catalogFound || !plan.ownerExists},
+             {"foreignObjects", ObjectsJson(plan.foreignObjects)},
+             {"optionTablesWithRows", ObjectsJson(plan.optionRows)},
+             {"forceNeeded", plan.NeedsForce()},
              {"declined", outcome.declined},
              {"listEntryRemoved", outcome.entryRemoved},
              {"exitCode", exitCode}};
@@ -190,7 +240,7 @@ Json PlanJson(const Request& request, const UninstallPlan& plan, const Outcome& 
 
 int Finish(const Request& request, const UninstallPlan& plan, Outcome& outcome, const CCliMessageService& messages) {
     int exitCode = kExitSuccess;
-    if (outcome.failed || outcome.declined || !outcome.listError.empty())
+    if (outcome.failed || outcome.declined || !outcome.forceReason.empty() || !outcome.listError.empty())
         exitCode = kExitFailed;
     if (!request.json) {
         PrintOutcome(request, plan, outcome);
@@ -200,10 +250,13 @@ int Finish(const Request& request, const UninstallPlan& plan, Outcome& outcome, 
     if (outcome.failed) {
         const std::string server = messages.LastServerError();
         const int code = OraCodeOf(server);
-        const std::string stopped = "the removal stopped after " + std::to_string(outcome.done) + " of " +
+        const std::string stopped = "the removal stopped after " + std::to_string(outcome.run.done) + " of " +
                                     std::to_string(plan.statements.size()) + " statements";
         out["error"] = {{"message", server.empty() ? stopped : stopped + ": " + server},
                         {"oraCode", code ? Json(code) : Json(nullptr)}};
+    } else if (!outcome.forceReason.empty()) {
+        out["error"] = {{"message", "nothing removed: " + outcome.forceReason + " (--force drops it with the user)"},
+                        {"oraCode", nullptr}};
     } else if (!outcome.listError.empty()) {
         out["error"] = {{"message", "the list file could not be updated: " + outcome.listError}, {"oraCode", nullptr}};
     }
@@ -211,11 +264,12 @@ int Finish(const Request& request, const UninstallPlan& plan, Outcome& outcome, 
     return exitCode;
 }
 
-bool Confirm(const Request& request) {
+bool Confirm(const Request& request, const UninstallPlan& plan) {
     if (request.yes)
         return true;
     bool answer = false;
-    return AskTerminalYesNo("Remove the catalog from " + request.service + "?", answer) && answer;
+    const std::string with = plan.NeedsForce() ? ", with the objects and rows listed above" : "";
+    return AskTerminalYesNo("Remove the catalog from " + request.service + with + "?", answer) && answer;
 }
 
 } // namespace
@@ -254,13 +308,20 @@ int CmdUninstall(const Args& args) {
     if (!request.json)
         PrintPlan(request, plan);
     Outcome outcome;
-    if (request.plan)
+    if (request.plan) {
+        if (plan.NeedsForce() && !request.json)
+            std::printf("A removal needs --force: %s.\n", UninstallForceReason(plan).c_str());
         return Finish(request, plan, outcome, messages);
-    if (!plan.NothingToRemove() && !Confirm(request)) {
+    }
+    if (plan.NeedsForce() && !request.force) {
+        outcome.forceReason = UninstallForceReason(plan);
+        return Finish(request, plan, outcome, messages);
+    }
+    if (!plan.NothingToRemove() && !Confirm(request, plan)) {
         outcome.declined = true;
         return Finish(request, plan, outcome, messages);
     }
-    outcome.failed = !RunUninstall(session, plan, outcome.done);
+    outcome.failed = !RunUninstall(session, plan, outcome.run);
     if (!outcome.failed && !request.keepEntry)
         RemoveListEntries(request.service, outcome);
     return Finish(request, plan, outcome, messages);

@@ -2,11 +2,14 @@
 #include "installer/CatalogUninstall.h"
 
 #include "db/COCIStmt.h"
+#include "installer/CatalogState.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
+#include "installer/SqlNames.h"
 #include "installer/SysObjectList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace tamrel {
@@ -14,6 +17,7 @@ namespace {
 
 const char* const kOwner = "TAMREL";
 const char* const kRole = "TAMREL_MONITORING_ROLE";
+const char* const kVersionTable = "TAMREL_CATALOG_VERSION";
 
 std::string JoinNames(const std::set<std::string>& names) {
     std::string out;
@@ -95,8 +99,35 @@ bool ReadPublicGrants(COCISession* session, const std::string& label, std::vecto
     return true;
 }
 
+// The owners other than TAMREL of the rows `sql` returns for tablespace `name`. A view
+// the release does not have (ORA-00942) holds nothing; any other failure is shown.
+bool OtherOwners(COCISession* session, const std::string& sql, const std::string& name, bool viewMayBeMissing,
+                 std::set<std::string>& others) {
+    std::vector<std::string> owners;
+    std::string error;
+    if (!RunQuietQuery(
+            session, sql,
+            [&owners](const QueryRow& row) {
+                if (!row.empty())
+                    owners.push_back(row[0]);
+                return true;
+            },
+            error, ":ts", name)) {
+        if (viewMayBeMissing && error.find("ORA-00942") != std::string::npos)
+            return true;
+        installer::ShowPlain(error);
+        return false;
+    }
+    for (const auto& owner : owners)
+        if (owner != kOwner)
+            others.insert(owner);
+    return true;
+}
+
 // Why `name` must stay; empty when only the catalog owner uses it. `defaults` holds the
-// database's default tablespaces (DATABASE_PROPERTIES, 9i on).
+// database's default tablespaces (DATABASE_PROPERTIES, 9i on). Segments are not enough:
+// from 11.2 a table, its indexes and LOBs have none until the first row, so the
+// tablespace columns of the object views count as well.
 bool KeepReason(COCISession* session, const std::string& name, const std::set<std::string>& defaults,
                 std::string& reason) {
     if (installer::EqualsNoCase(name, "SYSTEM") || installer::EqualsNoCase(name, "SYSAUX")) {
@@ -107,15 +138,34 @@ bool KeepReason(COCISession* session, const std::string& name, const std::set<st
         reason = "a default tablespace of the database";
         return true;
     }
-    std::vector<std::string> owners;
-    if (!QueryColumn(session, "SELECT owner FROM sys.dba_segments WHERE tablespace_name = :ts", owners, ":ts", name))
-        return false;
+    std::string exact;
+    if (!ExactSqlIdentifier(name, exact)) {
+        reason = "its name cannot be written exactly in a statement";
+        return true;
+    }
     std::set<std::string> others;
-    for (const auto& owner : owners)
-        if (owner != kOwner)
-            others.insert(owner);
+    if (!OtherOwners(session, "SELECT owner FROM sys.dba_segments WHERE tablespace_name = :ts", name, false, others))
+        return false;
     if (!others.empty()) {
         reason = "it holds segments of " + JoinNames(others);
+        return true;
+    }
+    struct ObjectView {
+        const char* sql;
+        bool mayBeMissing; // LOBs and partitions came with later releases
+    };
+    static const ObjectView kViews[] = {
+        {"SELECT owner FROM sys.dba_tables WHERE tablespace_name = :ts", false},
+        {"SELECT owner FROM sys.dba_indexes WHERE tablespace_name = :ts", false},
+        {"SELECT owner FROM sys.dba_lobs WHERE tablespace_name = :ts", true},
+        {"SELECT table_owner FROM sys.dba_tab_partitions WHERE tablespace_name = :ts", true},
+        {"SELECT index_owner FROM sys.dba_ind_partitions WHERE tablespace_name = :ts", true},
+        {"SELECT table_owner FROM sys.dba_lob_partitions WHERE tablespace_name = :ts", true}};
+    for (const auto& view : kViews)
+        if (!OtherOwners(session, view.sql, name, view.mayBeMissing, others))
+            return false;
+    if (!others.empty()) {
+        reason = "it holds objects of " + JoinNames(others);
         return true;
     }
     std::vector<std::string> users;
@@ -133,7 +183,7 @@ bool KeepReason(COCISession* session, const std::string& name, const std::set<st
 }
 
 bool PlanTablespaces(COCISession* session, int major, UninstallPlan& plan) {
-    std::set<std::string> defaults;
+    std::set<std::string>& defaults = plan.databaseDefaults;
     if (major >= 9 && !RunDictionaryQuery(session, "SELECT property_name, property_value FROM sys.database_properties",
                                           [&defaults](const QueryRow& row) {
                                               if (row.size() > 1 && (row[0] == "DEFAULT_TEMP_TABLESPACE" ||
@@ -154,9 +204,13 @@ bool PlanTablespaces(COCISession* session, int major, UninstallPlan& plan) {
             plan.keptTablespaces.push_back({name, reason});
             continue;
         }
+        // The statement names exactly the tablespace that was checked ("tamrel_ts" stays
+        // lower-case); KeepReason kept every name that has no exact form.
+        std::string exact;
+        ExactSqlIdentifier(name, exact);
         if (major >= 9) {
             plan.statements.push_back(
-                {"DROP TABLESPACE " + name + " INCLUDING CONTENTS AND DATAFILES", "tablespace " + name});
+                {"DROP TABLESPACE " + exact + " INCLUDING CONTENTS AND DATAFILES", "tablespace " + name, name});
             continue;
         }
         // The data files of an older server stay behind: name them for the administrator
@@ -168,7 +222,49 @@ bool PlanTablespaces(COCISession* session, int major, UninstallPlan& plan) {
             !QueryColumn(session, "SELECT file_name FROM sys.dba_temp_files WHERE tablespace_name = :ts",
                          plan.datafilesLeft, ":ts", name))
             return false;
-        plan.statements.push_back({"DROP TABLESPACE " + name + " INCLUDING CONTENTS", "tablespace " + name});
+        plan.statements.push_back({"DROP TABLESPACE " + exact + " INCLUDING CONTENTS", "tablespace " + name, name});
+    }
+    return true;
+}
+
+long long CountRows(COCISession* session, const std::string& table) {
+    std::string exact, error, count;
+    if (!ExactSqlIdentifier(table, exact))
+        return -1;
+    if (!RunQuietQuery(
+            session, std::string("SELECT count(*) FROM ") + kOwner + "." + exact,
+            [&count](const QueryRow& row) {
+                count = row.empty() ? "" : row[0];
+                return false;
+            },
+            error))
+        return -1;
+    return count.empty() ? -1 : std::atoll(count.c_str());
+}
+
+// Whether the schema is the catalog's, what in it the catalog does not make, and which
+// option tables (kept by every installation) hold rows.
+bool ReadSchema(COCISession* session, const std::string& label, UninstallPlan& plan) {
+    CatalogState state;
+    if (!ReadCatalogState(session, label, state))
+        return false;
+    plan.catalogFound = state.owned.count(kVersionTable) > 0;
+    std::set<std::string> known(state.expected.begin(), state.expected.end());
+    known.insert(state.expectedIndexes.begin(), state.expectedIndexes.end());
+    known.insert(kVersionTable);
+    for (const auto& [name, type] : state.owned) {
+        // Names the server gives (key indexes, LOB segments, the recycle bin) go with their table.
+        if (name.rfind("SYS_", 0) == 0 || name.rfind("BIN$", 0) == 0)
+            continue;
+        if (!known.count(name)) {
+            plan.foreignObjects.push_back({type, name, type == "TABLE" ? CountRows(session, name) : -1});
+            continue;
+        }
+        if (type == "TABLE" && installer::StartsWithNoCase(name, "TAMREL_OPTION")) {
+            const long long rows = CountRows(session, name);
+            if (rows != 0)
+                plan.optionRows.push_back({type, name, rows});
+        }
     }
     return true;
 }
@@ -179,36 +275,67 @@ bool PlanUninstall(COCISession* session, const std::string& label, int major, bo
                    UninstallPlan& plan) {
     plan = {};
     plan.label = label;
+    plan.major = major;
     std::vector<std::string> views;
     if (!ReadOwner(session, plan) || !ReadRole(session, plan) || !ReadSysViews(session, label, views) ||
         !ReadPublicGrants(session, label, plan.publicGrants))
         return false;
+    if (plan.ownerExists && !ReadSchema(session, label, plan))
+        return false;
     // The owner first: its views and units use the SYS views and the role's grants.
     if (plan.ownerExists)
-        plan.statements.push_back({std::string("DROP USER ") + kOwner + " CASCADE", "user TAMREL and its objects"});
+        plan.statements.push_back({std::string("DROP USER ") + kOwner + " CASCADE", "user TAMREL and its objects", {}});
     if (plan.roleExists)
-        plan.statements.push_back({std::string("DROP ROLE ") + kRole, std::string("role ") + kRole});
+        plan.statements.push_back({std::string("DROP ROLE ") + kRole, std::string("role ") + kRole, {}});
     for (const auto& view : views)
-        plan.statements.push_back({"DROP VIEW SYS." + view, "view SYS." + view});
+        plan.statements.push_back({"DROP VIEW SYS." + view, "view SYS." + view, {}});
     plan.tablespacesConsidered = dropTablespaces;
     if (dropTablespaces && plan.ownerExists && !PlanTablespaces(session, major, plan))
         return false;
     return true;
 }
 
-bool RunUninstall(COCISession* session, const UninstallPlan& plan, std::size_t& done) {
-    done = 0;
+std::string UninstallForceReason(const UninstallPlan& plan) {
+    if (!plan.ownerExists)
+        return {};
+    if (!plan.catalogFound)
+        return std::string("the user ") + kOwner + " has no table " + kVersionTable +
+               ": it is not a Tamrel catalog, or its first installation did not finish";
+    if (!plan.foreignObjects.empty() && !plan.optionRows.empty())
+        return std::string("the schema ") + kOwner +
+               " holds objects the catalog does not make, and option tables with rows";
+    if (!plan.foreignObjects.empty())
+        return std::string("the schema ") + kOwner + " holds objects the catalog does not make";
+    if (!plan.optionRows.empty())
+        return "option tables hold rows that an installation keeps and a removal loses";
+    return {};
+}
+
+bool RunUninstall(COCISession* session, const UninstallPlan& plan, UninstallRun& run) {
+    run = {};
     COCIStmt stmt;
     if (!db::IsOk(stmt.startUp(session, false))) {
         installer::ShowPlain(stmt.getLastError(1));
         return false;
     }
     for (const auto& statement : plan.statements) {
+        // The prompt may have waited: an object created in the tablespace since counts.
+        if (!statement.tablespace.empty()) {
+            std::string reason;
+            if (!KeepReason(session, statement.tablespace, plan.databaseDefaults, reason))
+                return false;
+            if (!reason.empty()) {
+                run.keptAtRun.push_back({statement.tablespace, reason});
+                ++run.done;
+                continue;
+            }
+        }
         if (!db::IsOk(stmt.execute(statement.sql))) {
             installer::ShowPlain(stmt.getLastError(1));
             return false;
         }
-        ++done;
+        run.removed.push_back(statement.what);
+        ++run.done;
     }
     return true;
 }

@@ -21,6 +21,20 @@ bool IsSimpleSqlName(const std::string& name) {
     return true;
 }
 
+bool ExactSqlIdentifier(const std::string& name, std::string& text) {
+    text.clear();
+    if (name.empty())
+        return false;
+    for (unsigned char c : name)
+        if (c == '"' || c < 0x20 || c == 0x7f)
+            return false;
+    bool upper = IsSimpleSqlName(name);
+    for (char c : name)
+        upper = upper && !(c >= 'a' && c <= 'z');
+    text = upper ? name : "\"" + name + "\"";
+    return true;
+}
+
 bool IsTablespaceSize(const std::string& size) {
     size_t digits = 0;
     while (digits < size.size() && IsAsciiDigit(size[digits]))

@@ -6,6 +6,12 @@ namespace tamrel {
 
 // A simple SQL name: a letter followed by letters, digits, "_", "$" or "#".
 bool IsSimpleSqlName(const std::string& name);
+// The text that names the dictionary's identifier `name` (a value read from DBA_USERS,
+// DBA_TABLESPACES, ...) exactly inside a statement: the name itself when it is a simple
+// upper-case name (the server upper-cases unquoted names, so nothing else is safe bare),
+// else the name in double quotes. False when no form names it exactly: empty, or holding a
+// double quote or a control character.
+bool ExactSqlIdentifier(const std::string& name, std::string& text);
 // A tablespace size: a whole number, optionally followed by K, M, G or T (either case).
 bool IsTablespaceSize(const std::string& size);
 // A datafile path that can stand inside a quoted literal: no single quote, no control

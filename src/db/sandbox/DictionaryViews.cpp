@@ -165,8 +165,8 @@ void DbaFreeSpace(CExecContext& ctx, Relation& out) {
               "d.bytes - 65536 - CASE WHEN d.file_id = f.first_id THEN 65536 * coalesce(s.n, 0) ELSE 0 END AS free "
               "FROM datafiles d JOIN (SELECT tablespace_name, min(file_id) AS first_id FROM datafiles WHERE "
               "is_temp = 0 GROUP BY tablespace_name) f ON f.tablespace_name = d.tablespace_name LEFT JOIN (SELECT "
-              "tablespace_name, count(*) AS n FROM objects WHERE object_type IN ('TABLE', 'INDEX') GROUP BY "
-              "tablespace_name) s ON s.tablespace_name = d.tablespace_name WHERE d.is_temp = 0) WHERE free > 0 "
+              "tablespace_name, count(*) AS n FROM objects WHERE object_type IN ('TABLE', 'INDEX') AND object_id NOT IN "
+              "(SELECT object_id FROM deferred_segments) GROUP BY tablespace_name) s ON s.tablespace_name = d.tablespace_name WHERE d.is_temp = 0) WHERE free > 0 "
               "ORDER BY tablespace_name, file_id");
 }
 
@@ -512,8 +512,18 @@ const std::map<std::string, Builder>& Builders() {
                        "SELECT owner, object_name, target_owner, target_name, text, tablespace_name FROM objects "
                        "WHERE object_type = 'INDEX' ORDER BY owner, object_name");
          }},
+        // A LOB column's segment sits in its table's tablespace (LOB storage clauses are
+        // read past, not kept).
+        {"DBA_LOBS",
+         [](CExecContext& c, Relation& o) {
+             FromQuery(c, o, {"OWNER", "TABLE_NAME", "COLUMN_NAME", "SEGMENT_NAME", "TABLESPACE_NAME"},
+                       "SELECT o.owner, o.object_name, c.column_name, 'SYS_LOB' || substr('000000000' || o.object_id, "
+                       "-10) || 'C' || substr('0000' || c.column_id, -5) || '$$', o.tablespace_name FROM columns c "
+                       "JOIN objects o ON o.object_id = c.object_id WHERE o.object_type = 'TABLE' AND c.data_type IN "
+                       "('CLOB', 'BLOB', 'NCLOB') ORDER BY o.owner, o.object_name, c.column_id");
+         }},
         // Every table and index is one segment of a single 64K extent, its header in the
-        // tablespace's first data file.
+        // tablespace's first data file; from 11.2 a table gets it with its first row.
         {"DBA_SEGMENTS",
          [](CExecContext& c, Relation& o) {
              FromQuery(c, o,
@@ -524,7 +534,8 @@ const std::map<std::string, Builder>& Builders() {
                        "8, 1, 65536, 65536, 1, 2147483645, 0, 1, 1, f.file_id, 'DEFAULT' FROM objects o LEFT JOIN "
                        "(SELECT tablespace_name, min(file_id) AS file_id FROM datafiles WHERE is_temp = 0 GROUP BY "
                        "tablespace_name) f ON f.tablespace_name = o.tablespace_name WHERE o.object_type IN ('TABLE', "
-                       "'INDEX') AND o.tablespace_name IS NOT NULL ORDER BY o.owner, o.object_name");
+                       "'INDEX') AND o.tablespace_name IS NOT NULL AND o.object_id NOT IN (SELECT object_id FROM "
+                       "deferred_segments) ORDER BY o.owner, o.object_name");
          }},
         {"DBA_SOURCE",
          [](CExecContext& c, Relation& o) {

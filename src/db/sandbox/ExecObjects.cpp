@@ -95,8 +95,11 @@ void ExecCreateIndex(CExecContext& ctx, bool unique) {
     if (ts.empty())
         ts = UserDefaultTablespace(ctx, table->owner);
     CheckSegmentTablespace(ctx, table->owner, ts);
-    InsertObject(ctx, owner, name, "INDEX", "VALID", std::string(unique ? "UNIQUE" : "NONUNIQUE"), ts, table->owner,
-                 table->name);
+    long long id = InsertObject(ctx, owner, name, "INDEX", "VALID", std::string(unique ? "UNIQUE" : "NONUNIQUE"), ts,
+                                table->owner, table->name);
+    // The index of a table still without its segment waits for the first row as well.
+    if (ctx.store.Scalar("SELECT 1 FROM deferred_segments WHERE object_id = ?", {std::to_string(table->id)}))
+        ctx.store.Exec("INSERT INTO deferred_segments VALUES(?)", {std::to_string(id)});
 }
 
 void ExecCreateSequence(CExecContext& ctx) {

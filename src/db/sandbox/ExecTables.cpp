@@ -174,7 +174,7 @@ void ParseColumn(CExecContext& ctx, TableDef& def) {
 } // namespace
 
 // Storage and other physical clauses, accepted and ignored but for TABLESPACE.
-void ParsePhysicalClauses(CSqlCursor& cur, std::string* tablespace) {
+void ParsePhysicalClauses(CSqlCursor& cur, std::string* tablespace, std::string* segmentCreation) {
     while (!cur.AtEnd() && !cur.Peek().IsOp(";") && !cur.PeekIs("AS")) {
         if (cur.Accept("TABLESPACE")) {
             std::string ts = cur.Name(959);
@@ -210,8 +210,11 @@ void ParsePhysicalClauses(CSqlCursor& cur, std::string* tablespace) {
                 cur.SkipGroup();
         } else if (cur.Accept("SEGMENT")) {
             cur.Expect("CREATION", 922);
-            if (!cur.Accept("IMMEDIATE"))
+            const bool immediate = cur.Accept("IMMEDIATE");
+            if (!immediate)
                 cur.Expect("DEFERRED", 922);
+            if (segmentCreation)
+                *segmentCreation = immediate ? "IMMEDIATE" : "DEFERRED";
         } else {
             ThrowOra(922);
         }
@@ -229,7 +232,8 @@ void ExecCreateTable(CExecContext& ctx) {
             ParseColumn(ctx, def);
     } while (cur.AcceptOp(","));
     cur.ExpectOp(")", 907);
-    ParsePhysicalClauses(cur, &def.tablespace);
+    std::string segmentCreation;
+    ParsePhysicalClauses(cur, &def.tablespace, &segmentCreation);
     if (cur.PeekIs("AS"))
         ThrowOra(900); // CREATE TABLE ... AS SELECT is not modelled
     cur.ExpectEnd();
@@ -255,6 +259,11 @@ void ExecCreateTable(CExecContext& ctx) {
     CheckSegmentTablespace(ctx, owner, ts);
     long long id = InsertObject(ctx, owner, name, "TABLE", "VALID", {}, ts);
     SaveColumns(ctx, id, def.columns);
+    // From 11.2 a new table gets its segment with its first row (DEFERRED_SEGMENT_CREATION,
+    // true by default), unless the statement asks for it at once.
+    if (ctx.Code() >= 112 && segmentCreation != "IMMEDIATE" &&
+        (segmentCreation == "DEFERRED" || ctx.db.Parameter("DEFERRED_SEGMENT_CREATION") != "FALSE"))
+        ctx.store.Exec("INSERT INTO deferred_segments VALUES(?)", {std::to_string(id)});
     for (const auto& key : def.keys) {
         std::string cols;
         for (const auto& c : key.second)

@@ -38,6 +38,8 @@ CREATE TABLE IF NOT EXISTS sequences(object_id INTEGER PRIMARY KEY, increment_by
 CREATE TABLE IF NOT EXISTS faults(fault_id INTEGER PRIMARY KEY, match TEXT, error_code INTEGER, with_info INTEGER,
     times_left INTEGER);
 CREATE TABLE IF NOT EXISTS parameters(name TEXT PRIMARY KEY, value TEXT);
+-- Tables (and their indexes) created from 11.2 that have no segment until their first row.
+CREATE TABLE IF NOT EXISTS deferred_segments(object_id INTEGER PRIMARY KEY);
 -- Values written with SCOPE = SPFILE: they take effect when the instance restarts.
 CREATE TABLE IF NOT EXISTS spfile(name TEXT PRIMARY KEY, value TEXT);
 )SQL";

@@ -43,6 +43,8 @@ long long InsertObject(CExecContext& ctx, const std::string& owner, const std::s
                        const std::string& status, const Value& text, const Value& tablespace, const Value& targetOwner,
                        const Value& targetName) {
     long long id = NextObjectId(ctx.store);
+    // A number given again after a drop starts without the old object's deferred segment.
+    ctx.store.Exec("DELETE FROM deferred_segments WHERE object_id = ?", {std::to_string(id)});
     ctx.store.Exec("INSERT INTO objects VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {std::to_string(id), owner, name, type, std::to_string(ObjectNamespace(type)), status, TodayText(),
                     tablespace, text, targetOwner, targetName});

@@ -21,6 +21,7 @@ long long InsertObject(CExecContext& ctx, const std::string& owner, const std::s
 void SaveColumns(CExecContext& ctx, long long objectId, const std::vector<ColumnDef>& columns);
 // Removes an object with its rows, columns, grants, comments and errors.
 void RemoveObject(CExecContext& ctx, const ObjectRef& obj);
-void ParsePhysicalClauses(CSqlCursor& cur, std::string* tablespace);
+// `segmentCreation`, when given, receives "IMMEDIATE" or "DEFERRED" from a SEGMENT CREATION clause.
+void ParsePhysicalClauses(CSqlCursor& cur, std::string* tablespace, std::string* segmentCreation = nullptr);
 
 } // namespace tamrel::sandbox

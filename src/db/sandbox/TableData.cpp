@@ -90,6 +90,12 @@ void ApplyPending(CStore& store, CSessionState& session) {
             store.Exec("UPDATE rowdata SET vals = ? WHERE rid = ?", {EncodeRow(row), std::to_string(rid)});
         for (auto& row : p.inserted)
             store.Exec("INSERT INTO rowdata(object_id, vals) VALUES(?, ?)", {id, EncodeRow(row)});
+        // The first row gives a deferred table, and the indexes on it, their segments.
+        if (!p.inserted.empty())
+            store.Exec("DELETE FROM deferred_segments WHERE object_id = ? OR object_id IN (SELECT i.object_id FROM "
+                       "objects i JOIN objects t ON i.target_owner = t.owner AND i.target_name = t.object_name WHERE "
+                       "i.object_type = 'INDEX' AND t.object_id = ?)",
+                       {id, id});
     }
     txn.Commit();
     session.pending.clear();

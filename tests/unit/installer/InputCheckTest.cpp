@@ -9,6 +9,8 @@
 #include "installer/TablespacePlanner.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace tamrel::test {
 namespace {
@@ -28,6 +30,25 @@ TEST(SqlNames, FormsOfTypedValues) {
         EXPECT_FALSE(IsAbsoluteServerPath(bad)) << bad;
     EXPECT_FALSE(IsQuotableDatafilePath("/u01/x' SIZE 1M REUSE --.dbf"));
     EXPECT_FALSE(IsQuotableDatafilePath("/u01/x\n.dbf"));
+}
+
+// A name read from the dictionary goes into a statement in the one form the server reads
+// back as that name: bare only when upper-case and simple.
+TEST(SqlNames, ExactIdentifierOfADictionaryName) {
+    const std::vector<std::pair<std::string, std::string>> named = {
+        {"TAMREL_TS", "TAMREL_TS"},     {"tamrel_ts", "\"tamrel_ts\""},   {"Tamrel_Ts", "\"Tamrel_Ts\""},
+        {"MY TS", "\"MY TS\""},         {"TS;DROP", "\"TS;DROP\""},       {"1TS", "\"1TS\""},
+        {"TS$#_1", "TS$#_1"},           {"DATEN\xc3\x84", "\"DATEN\xc3\x84\""}};
+    for (const auto& [name, form] : named) {
+        std::string text;
+        EXPECT_TRUE(ExactSqlIdentifier(name, text)) << name;
+        EXPECT_EQ(text, form) << name;
+    }
+    for (const char* bad : {"", "A\"B", "ZZ;\nGRANT DBA TO PUBLIC", "TS\t", "TS\x7f"}) {
+        std::string text = "left over";
+        EXPECT_FALSE(ExactSqlIdentifier(bad, text)) << bad;
+        EXPECT_TRUE(text.empty()) << bad;
+    }
 }
 
 TEST(CatalogOwnerPassword, FormAndScrubbing) {
