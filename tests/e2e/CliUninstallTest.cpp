@@ -4,6 +4,7 @@
 #include "OutputForms.h"
 
 #include "db/sandbox/SandboxApi.h"
+#include "db/sandbox/SandboxSession.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,26 @@ protected:
     static void Sql(const std::string& service, const std::string& sql) {
         sandbox::SqlResult r = sandbox::RunAsSysdba(service, sql);
         ASSERT_EQ(r.status, 0) << sql << ": " << r.error.text;
+    }
+    // Statements sent in one SYSDBA session and committed (rows stay, as in an application).
+    static void Committed(const std::string& service, const std::vector<std::string>& statements) {
+        sandbox::CSandboxSession session;
+        ASSERT_EQ(session.ConnectInternal(service), 0) << session.LastError().text;
+        for (const auto& sql : statements) {
+            auto stmt = session.CreateStatement();
+            ASSERT_NE(stmt->ExecuteDirect(sql), tamrel::db::kStatusError) << sql << ": " << stmt->LastError().text;
+        }
+        ASSERT_EQ(session.Commit(), 0);
+    }
+    static std::vector<std::string> SentChanges(const std::string& service) {
+        std::vector<sandbox::JournalEntry> entries;
+        std::string error;
+        EXPECT_TRUE(sandbox::ReadJournal(service, entries, &error)) << error;
+        std::vector<std::string> sent;
+        for (const auto& entry : entries)
+            if (entry.kind == "change")
+                sent.push_back(entry.sql);
+        return sent;
     }
     static std::string Owners(const std::string& service) {
         return Scalar(service, "SELECT count(*) FROM dba_users WHERE username = 'TAMREL'");
@@ -213,6 +234,104 @@ TEST_F(CliUninstallTest, KeepsATablespaceHoldingAnotherOwnersSegment) {
         EXPECT_NE(statement["sql"].get<std::string>().rfind("DROP TABLESPACE", 0), 0u) << statement;
     EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM dba_tables WHERE owner = 'APP' AND table_name = 'ORDERS'"), "1");
     EXPECT_EQ(Owners("ORA10G"), "0");
+}
+
+// The owner's default tablespace is a quoted lower-case name; an upper-case tablespace
+// of that name belongs to another application. The check and the statement name the same one.
+TEST_F(CliUninstallTest, DropsTheTablespaceItCheckedByItsExactName) {
+    Committed("ORA10G",
+              {"CREATE TABLESPACE \"tamrel_ts\" DATAFILE '/u01/oradata/tamrel_lower.dbf' SIZE 10M",
+               "CREATE TABLESPACE TAMREL_TS DATAFILE '/u01/oradata/tamrel_upper.dbf' SIZE 10M",
+               "CREATE USER app IDENTIFIED BY app1 QUOTA UNLIMITED ON TAMREL_TS",
+               "CREATE TABLE app.payroll (id NUMBER) TABLESPACE TAMREL_TS", "INSERT INTO app.payroll VALUES (1)"});
+    ASSERT_EQ(Install("ORA10G").exitCode, 0);
+    Sql("ORA10G", "ALTER USER TAMREL DEFAULT TABLESPACE \"tamrel_ts\"");
+
+    CliResult removed = Uninstall("ORA10G", {"--yes", "--drop-tablespaces", "--json"});
+    ASSERT_EQ(removed.exitCode, 0) << removed.All();
+    OrderedJson json = ParseJsonOutput(removed.out);
+    ASSERT_FALSE(json.is_discarded()) << removed.out;
+    std::vector<std::string> drops;
+    for (const auto& statement : json["statements"])
+        if (statement["sql"].get<std::string>().rfind("DROP TABLESPACE", 0) == 0)
+            drops.push_back(statement["sql"]);
+    EXPECT_EQ(drops, std::vector<std::string>{"DROP TABLESPACE \"tamrel_ts\" INCLUDING CONTENTS AND DATAFILES"});
+    EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM dba_tablespaces WHERE tablespace_name = 'tamrel_ts'"), "0");
+    EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM dba_tablespaces WHERE tablespace_name = 'TAMREL_TS'"), "1");
+    EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM app.payroll"), "1");
+}
+
+// From 11.2 a table without rows has no segment: its tablespace is still someone's.
+TEST_F(CliUninstallTest, ATableWithoutASegmentKeepsItsTablespace) {
+    Committed("ORA19C", {"CREATE TABLESPACE SHARED_DATA DATAFILE '/u01/oradata/shared01.dbf' SIZE 10M",
+                         "CREATE USER app IDENTIFIED BY app1 QUOTA UNLIMITED ON SHARED_DATA",
+                         "CREATE TABLE app.orders (id NUMBER) TABLESPACE SHARED_DATA",
+                         "CREATE INDEX app.orders_id ON app.orders (id) TABLESPACE SHARED_DATA"});
+    ASSERT_EQ(Scalar("ORA19C", "SELECT count(*) FROM dba_segments WHERE owner = 'APP'"), "0");
+    ASSERT_EQ(Install("ORA19C", {"--default-tablespace", "SHARED_DATA"}).exitCode, 0);
+
+    CliResult removed = Uninstall("ORA19C", {"--yes", "--drop-tablespaces", "--json"});
+    ASSERT_EQ(removed.exitCode, 0) << removed.All();
+    OrderedJson json = ParseJsonOutput(removed.out);
+    ASSERT_FALSE(json.is_discarded()) << removed.out;
+    EXPECT_EQ(json["tablespacesKept"][0]["name"], "SHARED_DATA");
+    EXPECT_EQ(json["tablespacesKept"][0]["reason"], "it holds objects of APP");
+    EXPECT_EQ(Scalar("ORA19C", "SELECT count(*) FROM dba_tables WHERE owner = 'APP' AND table_name = 'ORDERS'"), "1");
+
+    // The first row gives the table and its index their segments.
+    Committed("ORA19C", {"INSERT INTO app.orders VALUES (1)"});
+    EXPECT_EQ(Scalar("ORA19C", "SELECT count(*) FROM dba_segments WHERE owner = 'APP'"), "2");
+}
+
+// A user TAMREL that is not the catalog: nothing is dropped unless forced.
+TEST_F(CliUninstallTest, AForeignTamrelSchemaNeedsForce) {
+    Committed("ORA10G", {"CREATE USER tamrel IDENTIFIED BY app1 QUOTA UNLIMITED ON USERS",
+                         "CREATE TABLE tamrel.payroll (id NUMBER) TABLESPACE USERS",
+                         "INSERT INTO tamrel.payroll VALUES (1)", "INSERT INTO tamrel.payroll VALUES (2)"});
+    CliResult plan = Uninstall("ORA10G", {"--plan"});
+    EXPECT_EQ(plan.exitCode, 0) << plan.All();
+    EXPECT_NE(plan.out.find("no table TAMREL_CATALOG_VERSION"), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.find("  TABLE TAMREL.PAYROLL (2 rows)\n"), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.find("A removal needs --force"), std::string::npos) << plan.out;
+
+    CliResult refused = Uninstall("ORA10G", {"--yes", "--json"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.All();
+    OrderedJson json = ParseJsonOutput(refused.out);
+    ASSERT_FALSE(json.is_discarded()) << refused.out;
+    EXPECT_EQ(json["catalogFound"], false);
+    EXPECT_EQ(json["forceNeeded"], true);
+    EXPECT_EQ(json["foreignObjects"][0]["name"], "PAYROLL");
+    EXPECT_EQ(json["foreignObjects"][0]["rows"], 2);
+    EXPECT_EQ(json["removed"], OrderedJson::array());
+    EXPECT_NE(json["error"]["message"].get<std::string>().find("--force"), std::string::npos) << refused.out;
+    EXPECT_EQ(Scalar("ORA10G", "SELECT count(*) FROM tamrel.payroll"), "2");
+
+    CliResult forced = Uninstall("ORA10G", {"--yes", "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.All();
+    EXPECT_EQ(Owners("ORA10G"), "0");
+}
+
+// The catalog with an application's table in its schema and rows in an option table: both
+// are listed with their row counts, and the removal waits for --force.
+TEST_F(CliUninstallTest, ObjectsTheCatalogDoesNotMakeAndOptionRowsAreListed) {
+    ASSERT_EQ(Install("ORA9I").exitCode, 0);
+    Committed("ORA9I", {"CREATE TABLE tamrel.extra_notes (id NUMBER)",
+                        "INSERT INTO tamrel.tamrel_option (option_name, option_value) VALUES ('RETENTION', '30')"});
+    std::string error;
+    ASSERT_TRUE(sandbox::SetJournal("ORA9I", true, &error)) << error;
+
+    CliResult refused = Uninstall("ORA9I", {"--yes"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.All();
+    EXPECT_NE(refused.out.find("  TABLE TAMREL.EXTRA_NOTES (0 rows)\n"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("  TABLE TAMREL.TAMREL_OPTION (1 row)\n"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_TRUE(SentChanges("ORA9I").empty());
+    EXPECT_EQ(Owners("ORA9I"), "1");
+    EXPECT_TRUE(Listed("ORA9I"));
+
+    CliResult forced = Uninstall("ORA9I", {"--yes", "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.All();
+    EXPECT_EQ(Owners("ORA9I"), "0");
 }
 
 TEST_F(CliUninstallTest, WithoutYesAndWithoutTerminalNothingIsRemoved) {
