@@ -193,6 +193,10 @@ void CheckTablespace(COCISession* session, const TablespaceChoice& choice, const
         facts.fixDatafile =
             ProposeDatafile(storage, CTablespacePlanner(session).GetFirstDatafile("SYSTEM"), space.name);
     }
+    // A file name read from the server goes into a quoted literal of the fix script: one
+    // that cannot stand there is not proposed.
+    if (!facts.fixDatafile.empty() && !IsQuotableDatafilePath(facts.fixDatafile))
+        facts.fixDatafile.clear();
     if (!choice.temporary) {
         std::set<std::string> existing;
         for (const auto& table : tables)
@@ -327,6 +331,17 @@ bool RunPreflight(COCISession* session, const PreflightRequest& request, Preflig
     TablespaceChoice defaultChoice = request.defaultChoice, temporaryChoice = request.temporaryChoice;
     defaultChoice.temporary = false;
     temporaryChoice.temporary = true;
+    // Names from a list file are checked as an installation checks them before any of them
+    // reaches a statement (or the fix script).
+    for (TablespaceChoice* choice : {&defaultChoice, &temporaryChoice})
+        if (!choice->name.empty() && !IsSimpleSqlName(choice->name)) {
+            Add(report, FindingSeverity::Problem, "tablespace-name",
+                std::string("the ") + (choice->temporary ? "temporary" : "default") + " tablespace name '" +
+                    OneLine(choice->name) +
+                    "' is not a simple SQL name (a letter, then letters, digits, _, $ or #): the installation "
+                    "refuses it");
+            choice->name.clear();
+        }
     const DatabaseStorage storage =
         defaultChoice.name.empty() && temporaryChoice.name.empty() ? DatabaseStorage() : ReadDatabaseStorage(session);
     for (const TablespaceChoice* choice : {&defaultChoice, &temporaryChoice})
@@ -375,12 +390,15 @@ bool TablespaceFreeSpace(COCISession* session, const std::string& name, long lon
 
 std::string FixScriptText(const PreflightReport& report, const std::string& service) {
     std::string body;
+    // Every comment stays on its line, whatever a name in it holds.
     for (const auto& finding : report.findings)
         if (!finding.fixSql.empty())
-            body += "-- " + finding.code + ": " + finding.text + "\n" + finding.fixSql + "\n\n";
+            body += "-- " + PrintableLine(finding.code) + ": " + PrintableLine(finding.text) + "\n" + finding.fixSql +
+                    "\n\n";
     if (body.empty())
         return {};
-    return "-- What tamrel-config check found on " + service + " (connected as " + report.user +
+    return "-- What tamrel-config check found on " + PrintableLine(service) + " (connected as " +
+           PrintableLine(report.user) +
            "), as statements to run as SYS.\n-- The program runs none of them: read each one first.\n\n" + body;
 }
 

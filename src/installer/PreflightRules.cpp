@@ -1,6 +1,7 @@
 #include "installer/PreflightRules.h"
 
 #include "installer/InstallerMessages.h"
+#include "installer/SqlNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +15,11 @@ PreflightFinding Finding(FindingSeverity severity, const std::string& code, cons
     return {severity, code, text, fixSql};
 }
 
-// The SQL of one missing system privilege granted to the account.
+// The SQL of one missing system privilege granted to the account; none when the account's
+// name has no exact form in a statement.
 std::string GrantTo(const std::string& privilege, const std::string& user) {
-    return "GRANT " + privilege + " TO " + user + ";";
+    std::string exact;
+    return ExactSqlIdentifier(user, exact) ? "GRANT " + privilege + " TO " + exact + ";" : std::string();
 }
 
 // The proposed file of a fix, quoted and followed by a space; none where the database

@@ -35,6 +35,13 @@ bool ExactSqlIdentifier(const std::string& name, std::string& text) {
     return true;
 }
 
+std::string PrintableLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return text;
+}
+
 bool IsTablespaceSize(const std::string& size) {
     size_t digits = 0;
     while (digits < size.size() && IsAsciiDigit(size[digits]))

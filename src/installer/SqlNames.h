@@ -12,6 +12,8 @@ bool IsSimpleSqlName(const std::string& name);
 // else the name in double quotes. False when no form names it exactly: empty, or holding a
 // double quote or a control character.
 bool ExactSqlIdentifier(const std::string& name, std::string& text);
+// `text` on one line, for a comment or a message: every control character becomes a space.
+std::string PrintableLine(std::string text);
 // A tablespace size: a whole number, optionally followed by K, M, G or T (either case).
 bool IsTablespaceSize(const std::string& size);
 // A datafile path that can stand inside a quoted literal: no single quote, no control

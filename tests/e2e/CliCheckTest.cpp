@@ -3,6 +3,7 @@
 #include "CliRunner.h"
 #include "OutputForms.h"
 
+#include "config/ConfigList.h"
 #include "db/sandbox/SandboxApi.h"
 #include "support/TempHome.h"
 
@@ -392,6 +393,32 @@ TEST_F(CliCheckTest, ListedDatabasesAreCheckedWithTheirStoredEntries) {
     EXPECT_NE(one.out.find("Database   : ORA9I"), std::string::npos);
     EXPECT_EQ(one.out.find("ORA8I"), std::string::npos);
     EXPECT_EQ(RunCli({"check", "ORA10G"}).exitCode, 3);
+}
+
+// A list file's tablespace name goes nowhere near SQL unless it is a simple name: it is a
+// problem of its own, and the fix script holds no line made from it.
+TEST_F(CliCheckTest, AStoredNameThatIsNotASqlNameStaysOutOfTheFixScript) {
+    ASSERT_EQ(RunCli(With({"install", "--yes", "--service", "ORA9I"}, kUsersTemp), kSys).exitCode, 0);
+    ConfigEntry entry{};
+    ASSERT_TRUE(ReadConfigEntry("ORA9I", entry));
+    ASSERT_TRUE(SetConfigField(entry.szDefaultTablespace, "ZZ;\nGRANT DBA TO PUBLIC;"));
+    std::string error;
+    ASSERT_TRUE(SaveConfigEntry(entry, &error)) << error;
+    Sql("ORA9I", "ALTER TABLESPACE TEMP OFFLINE"); // something the script does fix
+
+    const std::filesystem::path fix = m_home.Path() / "fix.sql";
+    CliResult r = RunCli({"check", "ORA9I", "--json", "--fix-script", fix.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.All();
+    OrderedJson json = ParseJsonOutput(r.out);
+    ASSERT_EQ(json["databases"].size(), 1u) << r.out;
+    EXPECT_NE(FindingText(json["databases"][0], "tablespace-name").find("'ZZ; GRANT DBA TO PUBLIC;'"),
+              std::string::npos)
+        << r.out;
+    const std::string script = ReadText(fix);
+    EXPECT_NE(script.find("ALTER TABLESPACE TEMP ONLINE;"), std::string::npos) << script;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.empty() || line.rfind("--", 0) == 0 || line.rfind("ALTER TABLESPACE TEMP", 0) == 0) << line;
 }
 
 } // namespace
