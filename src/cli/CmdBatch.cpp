@@ -11,6 +11,7 @@
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
 #include "db/DbDriver.h"
+#include "installer/CatalogOwnerPassword.h"
 #include "installer/InstallerMessages.h"
 
 #include <algorithm>
@@ -92,7 +93,13 @@ int CmdBatch(const Args& args) {
     if (!ConfigFolderComplete("batch"))
         return kExitNothingDone;
     InstallInterruptHandler();
-    const std::vector<DatabaseResult> results = RunBatch(services, batch);
+    const std::string ownerNote = BuiltInOwnerPasswordNote();
+    if (!ownerNote.empty())
+        std::fprintf(stderr, "warning: %s\n", ownerNote.c_str());
+    std::vector<DatabaseResult> results = RunBatch(services, batch);
+    if (!ownerNote.empty())
+        for (auto& result : results)
+            result.warnings.push_back(ownerNote);
     if (!options.Has("json"))
         for (const auto& result : results)
             if (result.plan)

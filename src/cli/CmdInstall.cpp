@@ -15,6 +15,7 @@
 #include "config/ConfigList.h"
 #include "config/Keyring.h"
 #include "db/DbDriver.h"
+#include "installer/CatalogOwnerPassword.h"
 #include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallPlan.h"
@@ -396,6 +397,10 @@ int CmdInstall(const Args& args) {
     InstallInterruptHandler();
     DatabaseResult result;
     result.service = request.values.strServiceName;
+    if (const std::string note = BuiltInOwnerPasswordNote(); !note.empty()) {
+        output.Note("warning: " + note);
+        result.warnings.push_back(note);
+    }
     int rc = RunInstall(request, output, messages, result);
     if (rc == kExitUsage)
         return rc;

@@ -59,10 +59,10 @@ const char* const kHelp =
     "            database was refused or the list file could not be updated; 2 usage error (also no --yes\n"
     "            and no terminal); 3 could not connect, or the catalog folder Config/ is missing\n";
 
-const std::vector<OptionSpec> kSpecs = {
-    {"service", true},       {"user", true},  {"mode", true}, {"external-auth", false},
-    {"password-file", true}, {"plan", false}, {"yes", false}, {"force", false},
-    {"drop-tablespaces", false}, {"keep-entry", false}, {"json", false}};
+const std::vector<OptionSpec> kSpecs = {{"service", true},        {"user", true},          {"mode", true},
+                                        {"external-auth", false}, {"password-file", true}, {"plan", false},
+                                        {"yes", false},           {"force", false},        {"drop-tablespaces", false},
+                                        {"keep-entry", false},    {"json", false}};
 
 struct Request {
     std::string service;

@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "common/SecretFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -31,17 +32,21 @@ bool ReadPasswordFile(const char* command, const std::string& path, std::string&
                                        " is a folder; give a file whose first line is "
                                        "the password"),
                false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return UsageError(command, "cannot read the password file " + path + ": " + std::strerror(errno)), false;
-    if (!std::getline(in, password) && !in.eof())
-        return UsageError(command, "cannot read the password file " + path), false;
-    StripLineEnd(password);
-    if (password.empty())
+    const SecretFileRead read = ReadSecretFile(path, password);
+    if (read.failure == SecretFileRead::Failure::Blank)
         return UsageError(command, "the password file " + path +
-                                       " is empty or its first line is blank; put "
-                                       "the password on its first line"),
+                                       " is empty or its first line is blank; put the password on its first line"),
                false;
+    if (read.failure == SecretFileRead::Failure::Open)
+        return UsageError(command, "cannot read the password file " + path + ": " + read.systemError), false;
+    if (!read.ok)
+        return UsageError(command, "the password file " + path + " is not a regular file"), false;
+    // As for the list file: a password others can read is no longer the administrator's.
+    if (!read.looseMode.empty())
+        std::fprintf(stderr,
+                     "warning: the password file %s can be read or changed by other users (mode %s): make it "
+                     "private (chmod 600)\n",
+                     path.c_str(), read.looseMode.c_str());
     return true;
 }
 

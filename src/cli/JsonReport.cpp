@@ -75,6 +75,8 @@ Json ResultJson(const DatabaseResult& result) {
         out["driver"] = driver["name"];
     if (result.plan)
         out["plan"] = PlanJson(*result.plan);
+    if (!result.warnings.empty())
+        out["warnings"] = result.warnings;
     return out;
 }
 

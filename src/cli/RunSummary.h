@@ -23,6 +23,7 @@ struct DatabaseResult {
     bool unchanged = false;    // --if-needed found the catalog current and left it alone
     // --plan: what the installation would have sent.
     std::shared_ptr<const InstallPlan> plan;
+    std::vector<std::string> warnings; // said once on stderr, kept here for the JSON result
 };
 
 // The current time as ISO 8601 in UTC ("2026-12-16T03:00:07Z").

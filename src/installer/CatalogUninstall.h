@@ -60,9 +60,7 @@ struct UninstallPlan {
 
     bool NothingToRemove() const { return statements.empty(); }
     // Dropping the owner would take what may not be the catalog's.
-    bool NeedsForce() const {
-        return ownerExists && (!catalogFound || !foreignObjects.empty() || !optionRows.empty());
-    }
+    bool NeedsForce() const { return ownerExists && (!catalogFound || !foreignObjects.empty() || !optionRows.empty()); }
 };
 
 // What a run did: the statements sent in order, and the tablespaces left because another

@@ -5,6 +5,7 @@
 #include "db/COCISession.h"
 #include "db/COCIStmt.h"
 #include "installer/CCatalogInstaller.h"
+#include "installer/CatalogOwnerPassword.h"
 #include "installer/DatabaseStorage.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
@@ -354,6 +355,9 @@ bool RunPreflight(COCISession* session, const PreflightRequest& request, Preflig
     report.findings.insert(report.findings.begin() + static_cast<std::ptrdiff_t>(accountAt), accountFindings.begin(),
                            accountFindings.end());
     CheckCatalog(session, tables, report);
+    // TAMREL holds SELECT ANY TABLE: a password everyone can look up is worth a warning.
+    if (const std::string note = BuiltInOwnerPasswordNote(); !note.empty())
+        Add(report, FindingSeverity::Warning, "owner-password", note);
     return true;
 }
 

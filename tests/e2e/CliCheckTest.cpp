@@ -43,10 +43,11 @@ protected:
         EXPECT_FALSE(json.is_discarded()) << r.All();
         return json;
     }
+    // The findings' codes but the owner password's (said off the sandbox only; its own test).
     static std::vector<std::string> Codes(const OrderedJson& json, const std::string& severity) {
         std::vector<std::string> codes;
         for (const auto& f : json["findings"])
-            if (f["severity"] == severity)
+            if (f["severity"] == severity && f["code"] != "owner-password")
                 codes.push_back(f["code"]);
         return codes;
     }

@@ -90,7 +90,7 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
             << first.out;
         EXPECT_NE(first.out.find("Version Information created.\nFinished Successfully."), std::string::npos);
         EXPECT_TRUE(HasResult(first.out, release.service, "Success")) << first.out;
-        EXPECT_TRUE(first.err.empty()) << first.err;
+        EXPECT_TRUE(WithoutOwnerPasswordNote(first.err).empty()) << first.err;
         EXPECT_EQ(Scalar(release.service, "SELECT catalog_version FROM tamrel.tamrel_catalog_version"), "3.1.5.11");
         EXPECT_EQ(first.All().find(kSysPassword), std::string::npos);
 
@@ -105,7 +105,8 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
         ASSERT_EQ(upgrade.exitCode, 0) << upgrade.All();
         EXPECT_NE(upgrade.out.find("User TAMREL Already Exists"), std::string::npos);
         EXPECT_NE(upgrade.out.find("Updating Role TAMREL_MONITORING_ROLE"), std::string::npos);
-        EXPECT_EQ(upgrade.err.find("question: Tamrel Catalog is already configured"), 0u) << upgrade.err;
+        EXPECT_EQ(WithoutOwnerPasswordNote(upgrade.err).find("question: Tamrel Catalog is already configured"), 0u)
+            << upgrade.err;
         EXPECT_EQ(upgrade.err.find("error"), std::string::npos) << upgrade.err;
     }
     CliResult list = RunCli({"list", "--json"});

@@ -26,7 +26,22 @@ inline std::string JsonWithoutDriver(const std::string& out) {
     if (value.is_discarded())
         return "not one JSON object: " + out;
     value.erase("driver");
+    if (value.contains("results"))
+        for (auto& result : value["results"])
+            result.erase("warnings"); // the owner password's note: off the sandbox only
     return value.dump() + "\n";
+}
+
+// stderr without the note that the catalog owner gets the built-in password, which a run
+// gives off the sandbox only (its own test checks it).
+inline std::string WithoutOwnerPasswordNote(const std::string& err) {
+    const std::string note = "warning: the catalog owner TAMREL gets the built-in default password";
+    std::string out;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(note, 0) != 0)
+            out += line + "\n";
+    return err.empty() || err.back() == '\n' || out.empty() ? out : out.substr(0, out.size() - 1);
 }
 
 // The same, each database's result cut to its stable fields (service, result, reason):
