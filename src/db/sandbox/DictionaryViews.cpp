@@ -159,15 +159,17 @@ void Files(CExecContext& ctx, Relation& out, bool temp) {
 // first file, the 64K segments of its tables and indexes (as DBA_SEGMENTS counts them). A
 // full file has no row, and temporary files none at all, as on the server.
 void DbaFreeSpace(CExecContext& ctx, Relation& out) {
-    FromQuery(ctx, out, {"TABLESPACE_NAME", "FILE_ID", "BLOCK_ID", "BYTES", "BLOCKS", "RELATIVE_FNO"},
-              "SELECT tablespace_name, file_id, block_id, free, free / 8192, file_id FROM (SELECT d.tablespace_name, "
-              "d.file_id, CASE WHEN d.file_id = f.first_id THEN 8 + 8 * coalesce(s.n, 0) ELSE 8 END AS block_id, "
-              "d.bytes - 65536 - CASE WHEN d.file_id = f.first_id THEN 65536 * coalesce(s.n, 0) ELSE 0 END AS free "
-              "FROM datafiles d JOIN (SELECT tablespace_name, min(file_id) AS first_id FROM datafiles WHERE "
-              "is_temp = 0 GROUP BY tablespace_name) f ON f.tablespace_name = d.tablespace_name LEFT JOIN (SELECT "
-              "tablespace_name, count(*) AS n FROM objects WHERE object_type IN ('TABLE', 'INDEX') AND object_id NOT IN "
-              "(SELECT object_id FROM deferred_segments) GROUP BY tablespace_name) s ON s.tablespace_name = d.tablespace_name WHERE d.is_temp = 0) WHERE free > 0 "
-              "ORDER BY tablespace_name, file_id");
+    FromQuery(
+        ctx, out, {"TABLESPACE_NAME", "FILE_ID", "BLOCK_ID", "BYTES", "BLOCKS", "RELATIVE_FNO"},
+        "SELECT tablespace_name, file_id, block_id, free, free / 8192, file_id FROM (SELECT d.tablespace_name, "
+        "d.file_id, CASE WHEN d.file_id = f.first_id THEN 8 + 8 * coalesce(s.n, 0) ELSE 8 END AS block_id, "
+        "d.bytes - 65536 - CASE WHEN d.file_id = f.first_id THEN 65536 * coalesce(s.n, 0) ELSE 0 END AS free "
+        "FROM datafiles d JOIN (SELECT tablespace_name, min(file_id) AS first_id FROM datafiles WHERE "
+        "is_temp = 0 GROUP BY tablespace_name) f ON f.tablespace_name = d.tablespace_name LEFT JOIN (SELECT "
+        "tablespace_name, count(*) AS n FROM objects WHERE object_type IN ('TABLE', 'INDEX') AND object_id NOT IN "
+        "(SELECT object_id FROM deferred_segments) GROUP BY tablespace_name) s ON s.tablespace_name = "
+        "d.tablespace_name WHERE d.is_temp = 0) WHERE free > 0 "
+        "ORDER BY tablespace_name, file_id");
 }
 
 // The SQL conditions and parameters that narrow a builder's rows to what the query's WHERE

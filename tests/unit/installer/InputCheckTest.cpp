@@ -36,8 +36,9 @@ TEST(SqlNames, FormsOfTypedValues) {
 // back as that name: bare only when upper-case and simple.
 TEST(SqlNames, ExactIdentifierOfADictionaryName) {
     const std::vector<std::pair<std::string, std::string>> named = {
-        {"TAMREL_TS", "TAMREL_TS"},     {"tamrel_ts", "\"tamrel_ts\""},   {"Tamrel_Ts", "\"Tamrel_Ts\""},
-        {"MY TS", "\"MY TS\""},         {"TS;DROP", "\"TS;DROP\""},       {"1TS", "\"1TS\""},
+        {"TAMREL_TS", "TAMREL_TS"},     {"tamrel_ts", "\"tamrel_ts\""},
+        {"Tamrel_Ts", "\"Tamrel_Ts\""}, {"MY TS", "\"MY TS\""},
+        {"TS;DROP", "\"TS;DROP\""},     {"1TS", "\"1TS\""},
         {"TS$#_1", "TS$#_1"},           {"DATEN\xc3\x84", "\"DATEN\xc3\x84\""}};
     for (const auto& [name, form] : named) {
         std::string text;
