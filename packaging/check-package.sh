@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user gets it: its file list, lintian, the
-# desktop entry, the AppStream file, the systemd units, the manual pages; then the
-# programs from their installed paths in a fresh home (sandbox, install, verify,
-# uninstall), the bash completion and the Ansible module against the installed program.
+# desktop entry, the AppStream file, the systemd units and their hardening, the manual
+# pages; then the programs from their installed paths in a fresh home (sandbox, install,
+# verify, uninstall), the bash completion and the Ansible module against the installed
+# program.
 #   packaging/check-package.sh [BUILD_DIR]     (default build; configured already)
-# As root the package is installed with dpkg -i and purged at the end; otherwise it is
-# unpacked into a temporary root, which runs the same way: an installed program finds
-# its catalog from its own path (<prefix>/share/tamrel/Config), not from a fixed /usr.
+# As root the package is installed with dpkg -i, and at the end the timer is enabled as an
+# administrator would, the package removed, installed again and purged: a purge must
+# leave no link of the timer behind. Otherwise it is unpacked into a temporary root, which
+# runs the same way: an installed program finds its catalog from its own path
+# (<prefix>/share/tamrel/Config), not from a fixed /usr.
 # Needs: dpkg-dev, file, lintian, desktop-file-utils, appstream, systemd, man-db,
 # help2man (for the pages in the package), ansible-core.
 set -euo pipefail
@@ -26,11 +29,11 @@ account_made_by_us=0
 cleanup() {
     if [ $installed_by_us -eq 1 ]; then
         dpkg --purge tamrel-config-admin >/dev/null || true
-        # The account stays after a purge, as Debian does; one made only for this check goes.
-        if [ $account_made_by_us -eq 1 ]; then
-            userdel tamrel 2>/dev/null || true
-            groupdel tamrel 2>/dev/null || true
-        fi
+    fi
+    # The account stays after a purge, as Debian does; one made only for this check goes.
+    if [ $account_made_by_us -eq 1 ]; then
+        userdel tamrel 2>/dev/null || true
+        groupdel tamrel 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -143,6 +146,34 @@ step "bash completion"
 
 step "Ansible module"
 "$source_dir/contrib/ansible/tests/run.sh" "$prefix/bin" || fail "the Ansible test"
+
+if [ $installed_by_us -eq 1 ]; then
+    # The links systemctl enable makes for the timer ([Install] WantedBy=timers.target), the
+    # mask deb-systemd-helper sets on removal, and its record of the links to remove.
+    step "the enabled timer across removal, reinstallation and purge"
+    wants=/etc/systemd/system/timers.target.wants/tamrel-batch.timer
+    mask=/etc/systemd/system/tamrel-batch.timer
+    record=/var/lib/systemd/deb-systemd-helper-enabled/tamrel-batch.timer.dsh-also
+    [ -L "$wants" ] && fail "installing enabled the timer (the administrator does, after adding databases)"
+    grep -qxF "$wants" "$record" 2>/dev/null || fail "postinst recorded no link of the timer for a purge"
+    systemctl enable tamrel-batch.timer >"$work/enable.log" 2>&1 || { cat "$work/enable.log" >&2; fail "systemctl enable"; }
+    [ -L "$wants" ] || fail "systemctl enable tamrel-batch.timer made no $wants"
+    dpkg -r tamrel-config-admin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r"; }
+    [ -L "$wants" ] || fail "a removal (not a purge) dropped the administrator's enabled timer"
+    [ "$(readlink "$mask" 2>/dev/null)" = /dev/null ] || fail "a removal did not mask the timer"
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i after dpkg -r"; }
+    [ -L "$mask" ] && fail "installing again left the timer masked"
+    [ -L "$wants" ] || fail "installing again lost the enabled timer"
+    dpkg --purge tamrel-config-admin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
+    installed_by_us=0
+    for left in "$wants" "$mask" "$record" /var/lib/systemd/deb-systemd-helper-masked/tamrel-batch.timer \
+        /etc/default/tamrel-batch; do
+        [ -e "$left" ] || [ -L "$left" ] && fail "left after the purge: $left"
+    done
+    # Nothing of the package's units anywhere under /etc/systemd, dangling or not.
+    stray=$(find /etc/systemd -name 'tamrel-batch.*' 2>/dev/null)
+    [ -z "$stray" ] || fail "left after the purge: $stray"
+fi
 
 if [ $failures -ne 0 ]; then
     echo "check-package: $failures check(s) failed" >&2

@@ -46,6 +46,22 @@ systemd-analyze security --offline=true --root="$root" --threshold=15 tamrel-bat
 grep -qx 'LimitCORE=0' "$here/tamrel-batch.service" ||
     { echo "verify-units: tamrel-batch.service does not set LimitCORE=0" >&2; exit 1; }
 
+# The catalog owner's password: the unit loads no credential of its own (a missing file
+# would fail every run), and the drop-in the environment file shows verifies cleanly.
+grep -q '^LoadCredential' "$here/tamrel-batch.service" &&
+    { echo "verify-units: tamrel-batch.service loads a credential itself; that belongs in a drop-in" >&2; exit 1; }
+credential=$(sed -n 's/^#[[:space:]]*\(LoadCredential=catalog-owner-password:.*\)$/\1/p' "$here/tamrel-batch.env")
+[ -n "$credential" ] || { echo "verify-units: tamrel-batch.env shows no LoadCredential= drop-in" >&2; exit 1; }
+mkdir -p "$root/etc/systemd/system/tamrel-batch.service.d" "$root/etc/tamrel"
+printf '[Service]\n%s\n' "$credential" >"$root/etc/systemd/system/tamrel-batch.service.d/override.conf"
+(umask 077 && echo secret >"$root/etc/tamrel/catalog-owner-password")
+out=$(systemd-analyze verify --man=no --root="$root" tamrel-batch.service 2>&1) || status=1
+if [ -n "$out" ] || [ $status -ne 0 ]; then
+    printf '%s\n' "$out" >&2
+    echo "verify-units: the documented drop-in ($credential) does not verify" >&2
+    exit 1
+fi
+
 # The timer's [Install] section: enabling it offline links it where systemd starts it.
 systemctl --root="$root" enable tamrel-batch.timer >/dev/null 2>&1 ||
     { echo "verify-units: systemctl enable tamrel-batch.timer failed" >&2; exit 1; }
