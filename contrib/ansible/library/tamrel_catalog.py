@@ -63,7 +63,7 @@ options:
   default_datafile:
     description:
       - With I(default_size), the data file of a new default tablespace that the
-        installation creates (C(--default-datafile)): an absolute path on the database
+        installation creates (C(--default-datafile)), an absolute path on the database
         server or an ASM name such as C(+DATA).
       - Leave it out where the database names its files itself (Oracle-managed files).
     type: str
@@ -114,7 +114,7 @@ notes:
   - Supports check mode and diff mode.
   - Other variables of the program (C(TNS_ADMIN), C(LD_LIBRARY_PATH), C(TAMREL_DRIVER))
     come from the task's C(environment). Do not give the password that way
-    (C(TAMREL_DBA_PASSWORD)): a task's environment shows in C(-vvv) output and in the
+    (C(TAMREL_DBA_PASSWORD)); a task's environment shows in C(-vvv) output and in the
     process list of the managed host.
   - A password changed in I(password) or I(password_file) counts as a change when the
     program stores it in the list file anew.

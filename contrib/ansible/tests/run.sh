@@ -12,6 +12,9 @@ command -v ansible-playbook >/dev/null || { echo "run.sh: ansible-playbook is mi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The module's documentation must parse: ansible-doc is where users read its options.
+ansible-doc -M "$here/../library" tamrel_catalog >/dev/null 2>"$work/doc.err" ||
+    { cat "$work/doc.err" >&2; echo "run.sh: ansible-doc cannot read the module's documentation" >&2; exit 1; }
 home=$work/home
 mkdir -p "$home"
 [ -d "$bin/Config" ] && ln -s "$bin/Config" "$home/Config" # an installed program finds its own
