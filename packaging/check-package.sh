@@ -26,6 +26,7 @@ step() { echo "check-package: $*"; }
 work=$(mktemp -d)
 installed_by_us=0
 account_made_by_us=0
+home_made_by_us=0
 cleanup() {
     if [ $installed_by_us -eq 1 ]; then
         dpkg --purge tamrel-config-admin >/dev/null || true
@@ -34,6 +35,9 @@ cleanup() {
     if [ $account_made_by_us -eq 1 ]; then
         userdel tamrel 2>/dev/null || true
         groupdel tamrel 2>/dev/null || true
+    fi
+    if [ $home_made_by_us -eq 1 ]; then
+        rm -rf /var/lib/tamrel
     fi
     rm -rf "$work"
 }
@@ -106,6 +110,7 @@ grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-conf
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
     step "dpkg -i"
     getent passwd tamrel >/dev/null || account_made_by_us=1
+    [ -e /var/lib/tamrel ] || home_made_by_us=1
     installed_by_us=1
     dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; exit 1; }
     getent passwd tamrel >/dev/null || fail "installing made no account tamrel"
@@ -166,8 +171,7 @@ if [ $installed_by_us -eq 1 ]; then
     [ -L "$wants" ] || fail "installing again lost the enabled timer"
     dpkg --purge tamrel-config-admin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
     installed_by_us=0
-    for left in "$wants" "$mask" "$record" /var/lib/systemd/deb-systemd-helper-masked/tamrel-batch.timer \
-        /etc/default/tamrel-batch; do
+    for left in "$record" /var/lib/systemd/deb-systemd-helper-masked/tamrel-batch.timer /etc/default/tamrel-batch; do
         [ -e "$left" ] || [ -L "$left" ] && fail "left after the purge: $left"
     done
     # Nothing of the package's units anywhere under /etc/systemd, dangling or not.
