@@ -11,7 +11,7 @@
 # runs the same way: an installed program finds its catalog from its own path
 # (<prefix>/share/tamrel/Config), not from a fixed /usr.
 # Needs: dpkg-dev, file, lintian, desktop-file-utils, appstream, systemd, man-db,
-# help2man (for the pages in the package), ansible-core.
+# help2man (for the pages in the package), ansible-core, python3-seccomp (the confined run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
@@ -27,6 +27,7 @@ work=$(mktemp -d)
 installed_by_us=0
 account_made_by_us=0
 home_made_by_us=0
+confined=
 cleanup() {
     if [ $installed_by_us -eq 1 ]; then
         dpkg --purge tamrel-config-admin >/dev/null || true
@@ -39,6 +40,7 @@ cleanup() {
     if [ $home_made_by_us -eq 1 ]; then
         rm -rf /var/lib/tamrel
     fi
+    [ -z "$confined" ] || rm -rf "$confined"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -151,6 +153,42 @@ step "bash completion"
 
 step "Ansible module"
 "$source_dir/contrib/ansible/tests/run.sh" "$prefix/bin" || fail "the Ansible test"
+
+if [ $installed_by_us -eq 1 ] && /usr/bin/python3 -c 'import seccomp' 2>/dev/null && unshare -m true 2>/dev/null; then
+    # What the service's hardening takes away, without systemd: its account, /proc with
+    # processes only (ProcSubset=pid), the system calls SystemCallFilter=~@privileged
+    # @resources denies failing with EPERM, no core file (systemd/run-confined). The
+    # installed program installs, removes and runs the service's batch command that way.
+    step "the installed program confined as tamrel-batch.service confines it"
+    confined=$(mktemp -d /tmp/tamrel-confined.XXXXXX)
+    cp "$here/systemd/run-confined" "$confined/"
+    install -d -m 0750 "$confined/log"
+    chown -R tamrel:tamrel "$confined"
+    chmod 0700 "$confined"
+    confine() {
+        unshare -m sh -c 'mount -t proc -o subset=pid proc /proc && exec "$@"' sh \
+            setpriv --reuid=tamrel --regid=tamrel --init-groups \
+            env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TAMREL_HOME="$confined" TAMREL_DRIVER=sandbox \
+            TAMREL_DBA_PASSWORD=change_on_install python3 "$confined/run-confined" "$@"
+    }
+    # The confinement is in force (renice needs setpriority, one of the denied calls).
+    confine sh -c 'renice -n 1 -p $$' >/dev/null 2>&1 && fail "the confinement lets setpriority through"
+    confine sh -c '[ "$(id -un)" = tamrel ] && [ ! -e /proc/meminfo ] && [ -e /proc/self/exe ] && [ "$(ulimit -c)" = 0 ]' ||
+        fail "the confinement is not the service's (account, /proc, core limit)"
+    confine tamrel-config sandbox init >"$work/confined.log" 2>&1 &&
+        confine tamrel-config install --service ORA19C --default-tablespace USERS --temporary-tablespace TEMP \
+            --quiet >>"$work/confined.log" 2>&1 &&
+        confine tamrel-config uninstall --service ORA19C --yes --keep-entry >>"$work/confined.log" 2>&1 ||
+        { cat "$work/confined.log" >&2; fail "install and uninstall under the service's confinement"; }
+    confine tamrel-config batch --if-needed --json --quiet --jobs 1 --log-dir "$confined/log" \
+        >"$work/confined.json" 2>>"$work/confined.log" ||
+        { cat "$work/confined.log" >&2; fail "the service's batch command under its confinement"; }
+    grep -q '"service":"ORA19C","result":"Success"' "$work/confined.json" ||
+        fail "the confined batch did not install ORA19C: $(cat "$work/confined.json")"
+    [ -s "$confined/log/ORA19C.log" ] || fail "the confined batch wrote no log"
+elif [ $installed_by_us -eq 1 ]; then
+    step "skipped: the confined run needs python3-seccomp and unshare"
+fi
 
 if [ $installed_by_us -eq 1 ]; then
     # The links systemctl enable makes for the timer ([Install] WantedBy=timers.target), the
