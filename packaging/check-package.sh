@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user gets it: its file list, lintian, the
-# desktop entry, the AppStream file, the systemd units, the manual pages; then the
-# programs from their installed paths in a fresh home (sandbox, install, verify,
-# uninstall), the bash completion and the Ansible module against the installed program.
+# desktop entry, the AppStream file, the systemd units and their hardening, the manual
+# pages; then the programs from their installed paths in a fresh home (sandbox, install,
+# verify, uninstall), the bash completion and the Ansible module against the installed
+# program.
 #   packaging/check-package.sh [BUILD_DIR]     (default build; configured already)
-# As root the package is installed with dpkg -i and purged at the end; otherwise it is
-# unpacked into a temporary root, which runs the same way: an installed program finds
-# its catalog from its own path (<prefix>/share/tamrel/Config), not from a fixed /usr.
+# As root the package is installed with dpkg -i, and at the end the timer is enabled as an
+# administrator would, the package removed, installed again and purged: a purge must
+# leave no link of the timer behind. Otherwise it is unpacked into a temporary root, which
+# runs the same way: an installed program finds its catalog from its own path
+# (<prefix>/share/tamrel/Config), not from a fixed /usr.
 # Needs: dpkg-dev, file, lintian, desktop-file-utils, appstream, systemd, man-db,
-# help2man (for the pages in the package), ansible-core.
+# help2man (for the pages in the package), ansible-core, python3-seccomp (the confined run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
@@ -23,15 +26,21 @@ step() { echo "check-package: $*"; }
 work=$(mktemp -d)
 installed_by_us=0
 account_made_by_us=0
+home_made_by_us=0
+confined=
 cleanup() {
     if [ $installed_by_us -eq 1 ]; then
         dpkg --purge tamrel-config-admin >/dev/null || true
-        # The account stays after a purge, as Debian does; one made only for this check goes.
-        if [ $account_made_by_us -eq 1 ]; then
-            userdel tamrel 2>/dev/null || true
-            groupdel tamrel 2>/dev/null || true
-        fi
     fi
+    # The account stays after a purge, as Debian does; one made only for this check goes.
+    if [ $account_made_by_us -eq 1 ]; then
+        userdel tamrel 2>/dev/null || true
+        groupdel tamrel 2>/dev/null || true
+    fi
+    if [ $home_made_by_us -eq 1 ]; then
+        rm -rf /var/lib/tamrel
+    fi
+    [ -z "$confined" ] || rm -rf "$confined"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -103,6 +112,7 @@ grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-conf
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
     step "dpkg -i"
     getent passwd tamrel >/dev/null || account_made_by_us=1
+    [ -e /var/lib/tamrel ] || home_made_by_us=1
     installed_by_us=1
     dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; exit 1; }
     getent passwd tamrel >/dev/null || fail "installing made no account tamrel"
@@ -143,6 +153,69 @@ step "bash completion"
 
 step "Ansible module"
 "$source_dir/contrib/ansible/tests/run.sh" "$prefix/bin" || fail "the Ansible test"
+
+if [ $installed_by_us -eq 1 ] && /usr/bin/python3 -c 'import seccomp' 2>/dev/null && unshare -m true 2>/dev/null; then
+    # What the service's hardening takes away, without systemd: its account, /proc with
+    # processes only (ProcSubset=pid), the system calls SystemCallFilter=~@privileged
+    # @resources denies failing with EPERM, no core file (systemd/run-confined). The
+    # installed program installs, removes and runs the service's batch command that way.
+    step "the installed program confined as tamrel-batch.service confines it"
+    confined=$(mktemp -d /tmp/tamrel-confined.XXXXXX)
+    cp "$here/systemd/run-confined" "$confined/"
+    install -d -m 0750 "$confined/log"
+    chown -R tamrel:tamrel "$confined"
+    chmod 0700 "$confined"
+    confine() {
+        unshare -m sh -c 'mount -t proc -o subset=pid proc /proc && exec "$@"' sh \
+            setpriv --reuid=tamrel --regid=tamrel --init-groups \
+            env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TAMREL_HOME="$confined" TAMREL_DRIVER=sandbox \
+            TAMREL_DBA_PASSWORD=change_on_install python3 "$confined/run-confined" "$@"
+    }
+    # The confinement is in force (renice needs setpriority, one of the denied calls).
+    confine sh -c 'renice -n 1 -p $$' >/dev/null 2>&1 && fail "the confinement lets setpriority through"
+    confine sh -c '[ "$(id -un)" = tamrel ] && [ ! -e /proc/meminfo ] && [ -e /proc/self/exe ] && [ "$(ulimit -c)" = 0 ]' ||
+        fail "the confinement is not the service's (account, /proc, core limit)"
+    confine tamrel-config sandbox init >"$work/confined.log" 2>&1 &&
+        confine tamrel-config install --service ORA19C --default-tablespace USERS --temporary-tablespace TEMP \
+            --quiet >>"$work/confined.log" 2>&1 &&
+        confine tamrel-config uninstall --service ORA19C --yes --keep-entry >>"$work/confined.log" 2>&1 ||
+        { cat "$work/confined.log" >&2; fail "install and uninstall under the service's confinement"; }
+    confine tamrel-config batch --if-needed --json --quiet --jobs 1 --log-dir "$confined/log" \
+        >"$work/confined.json" 2>>"$work/confined.log" ||
+        { cat "$work/confined.log" >&2; fail "the service's batch command under its confinement"; }
+    grep -q '"service":"ORA19C","result":"Success"' "$work/confined.json" ||
+        fail "the confined batch did not install ORA19C: $(cat "$work/confined.json")"
+    [ -s "$confined/log/ORA19C.log" ] || fail "the confined batch wrote no log"
+elif [ $installed_by_us -eq 1 ]; then
+    step "skipped: the confined run needs python3-seccomp and unshare"
+fi
+
+if [ $installed_by_us -eq 1 ]; then
+    # The links systemctl enable makes for the timer ([Install] WantedBy=timers.target), the
+    # mask deb-systemd-helper sets on removal, and its record of the links to remove.
+    step "the enabled timer across removal, reinstallation and purge"
+    wants=/etc/systemd/system/timers.target.wants/tamrel-batch.timer
+    mask=/etc/systemd/system/tamrel-batch.timer
+    record=/var/lib/systemd/deb-systemd-helper-enabled/tamrel-batch.timer.dsh-also
+    [ -L "$wants" ] && fail "installing enabled the timer (the administrator does, after adding databases)"
+    grep -qxF "$wants" "$record" 2>/dev/null || fail "postinst recorded no link of the timer for a purge"
+    systemctl enable tamrel-batch.timer >"$work/enable.log" 2>&1 || { cat "$work/enable.log" >&2; fail "systemctl enable"; }
+    [ -L "$wants" ] || fail "systemctl enable tamrel-batch.timer made no $wants"
+    dpkg -r tamrel-config-admin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r"; }
+    [ -L "$wants" ] || fail "a removal (not a purge) dropped the administrator's enabled timer"
+    [ "$(readlink "$mask" 2>/dev/null)" = /dev/null ] || fail "a removal did not mask the timer"
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i after dpkg -r"; }
+    [ -L "$mask" ] && fail "installing again left the timer masked"
+    [ -L "$wants" ] || fail "installing again lost the enabled timer"
+    dpkg --purge tamrel-config-admin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
+    installed_by_us=0
+    for left in "$record" /var/lib/systemd/deb-systemd-helper-masked/tamrel-batch.timer /etc/default/tamrel-batch; do
+        [ -e "$left" ] || [ -L "$left" ] && fail "left after the purge: $left"
+    done
+    # Nothing of the package's units anywhere under /etc/systemd, dangling or not.
+    stray=$(find /etc/systemd -name 'tamrel-batch.*' 2>/dev/null)
+    [ -z "$stray" ] || fail "left after the purge: $stray"
+fi
 
 if [ $failures -ne 0 ]; then
     echo "check-package: $failures check(s) failed" >&2

@@ -1,7 +1,10 @@
-# Writes the playbook's outcome as one JSON document on standard output: every task's
-# result per host (a loop's result with its items) and the recap, for run.sh to check.
+# Writes the playbook's outcome as one JSON document: every task's result per host (a
+# loop's result with its items) and the recap, for run.sh to check. It goes to the file
+# named by TAMREL_TEST_RECORD, else to standard output; a file leaves standard output to
+# what -v and more print, which run.sh searches for secrets too.
 # ansible-core alone has no such callback (the json one lives in a collection).
 import json
+import os
 
 from ansible.plugins.callback import CallbackBase
 
@@ -47,4 +50,10 @@ class CallbackModule(CallbackBase):
 
     def v2_playbook_on_stats(self, stats):
         recap = {host: stats.summarize(host) for host in sorted(stats.processed.keys())}
-        self._display.display(json.dumps({"plays": self.plays, "stats": recap}, indent=2, default=str))
+        text = json.dumps({"plays": self.plays, "stats": recap}, indent=2, default=str)
+        path = os.environ.get("TAMREL_TEST_RECORD")
+        if path:
+            with open(path, "w") as record:
+                record.write(text + "\n")
+        else:
+            self._display.display(text)
