@@ -1,6 +1,7 @@
 // TamrelConfigAdmin: the desktop program.
 #include "CConfigAdminApp.h"
 #include "common/HomeDirectory.h"
+#include "common/ProcessSecrets.h"
 #if __has_include("common/Version.h")
 #include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
 #endif
@@ -40,6 +41,8 @@ bool AnswerInformationOption(int argc, char** argv, int& exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Administrators' passwords pass through this process: no core file shows them.
+    tamrel::MakeProcessUndumpable();
     if (int exitCode = 0; AnswerInformationOption(argc, argv, exitCode))
         return exitCode;
     CConfigAdminApp app(argc, argv);

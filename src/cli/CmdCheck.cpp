@@ -11,6 +11,7 @@
 #include "cli/ListRunner.h"
 #include "cli/RunOutput.h"
 #include "config/ConfigList.h"
+#include "config/OutputFile.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/DbaWorkflow.h"
 #include "installer/InstallerMessages.h"
@@ -157,12 +158,10 @@ bool WriteFixScript(const std::string& path, const std::vector<CheckResult>& res
         std::string part = FixScriptText(result.report, result.service);
         text += part.empty() ? "-- " + result.service + ": nothing found that a statement fixes.\n\n" : part;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out)
+    std::string error;
+    if (WriteOutputFile(path, text, error))
         return true;
-    CommandError("check", "cannot write the fix script " + path, kExitFailed);
+    CommandError("check", "the fix script: " + error, kExitFailed);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "common/HomeDirectory.h"
+#include "common/SecretFile.h"
 #include "db/COCISession.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/CatalogState.h"
@@ -86,7 +87,9 @@ int CmdInfo(const Args& args) {
     messages.SetAccount(user, service);
     CScopedThreadMessageService scope(&messages);
     CCatalogInstaller engine;
-    if (!ConnectDba(engine, user, password, service, authMode, /*inspectOnly=*/true))
+    const bool connected = ConnectDba(engine, user, password, service, authMode, /*inspectOnly=*/true);
+    WipeString(password);
+    if (!connected)
         return kExitFailed;
     COCISession* session = engine.DbaSession();
     CatalogState state;

@@ -12,6 +12,7 @@
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
 #include "common/HomeDirectory.h"
+#include "common/SecretFile.h"
 #include "config/ConfigList.h"
 #include "config/Keyring.h"
 #include "db/DbDriver.h"
@@ -402,6 +403,8 @@ int CmdInstall(const Args& args) {
         result.warnings.push_back(note);
     }
     int rc = RunInstall(request, output, messages, result);
+    WipeString(request.values.strPassword);
+    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
     if (rc == kExitUsage)
         return rc;
     if (result.plan && !json)

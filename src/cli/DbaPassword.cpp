@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "common/ProcessSecrets.h"
 #include "common/SecretFile.h"
 
 #include <atomic>
@@ -134,8 +135,9 @@ bool ObtainPassword(const char* command, const std::string& passwordFile, const 
     password.clear();
     if (!passwordFile.empty())
         return ReadPasswordFile(command, passwordFile, password);
-    if (const char* value = std::getenv(variable); value && *value) {
+    if (std::string value = TakeSecretVariable(variable); !value.empty()) {
         password = value;
+        WipeString(value);
         return true;
     }
     if (!isatty(STDIN_FILENO)) {

@@ -5,6 +5,8 @@
 #if __has_include("common/Version.h")
 #include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
 #endif
+#include "cli/RunLogFile.h"
+#include "common/SecretFile.h"
 #include "installer/CatalogOwnerPassword.h"
 
 #include <cerrno>
@@ -66,11 +68,14 @@ CRunOutput::CRunOutput(std::string service, bool prefixLines, const std::string&
     : m_strService(std::move(service)), m_strPrefix(prefixLines ? "[" + m_strService + "] " : "") {
     if (logDir.empty())
         return;
-    std::filesystem::path path = std::filesystem::path(logDir) / LogFileName(m_strService);
-    m_pFile = std::fopen(path.c_str(), "w");
+    std::string error;
+    const int fd = OpenRunLog(logDir, LogFileName(m_strService), error);
+    m_pFile = fd < 0 ? nullptr : fdopen(fd, "w");
     if (!m_pFile) {
+        if (fd >= 0)
+            close(fd);
         m_bLogOk = false;
-        m_strLogError = "cannot create log file " + path.string() + ": " + std::strerror(errno);
+        m_strLogError = error.empty() ? "cannot create a log file in " + logDir : error;
         return;
     }
     WriteFile(std::string("tamrel-config ") + TAMREL_VERSION);
@@ -81,6 +86,8 @@ CRunOutput::CRunOutput(std::string service, bool prefixLines, const std::string&
 CRunOutput::~CRunOutput() {
     if (m_pFile)
         std::fclose(m_pFile);
+    for (auto& secret : m_secrets)
+        WipeString(secret);
 }
 
 std::string CRunOutput::LogFileName(const std::string& service) {

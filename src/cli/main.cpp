@@ -3,6 +3,7 @@
 #include "cli/JsonReport.h"
 #include "cli/RunContext.h"
 #include "common/HomeDirectory.h"
+#include "common/ProcessSecrets.h"
 #if __has_include("common/Version.h")
 #include "common/Version.h" // TAMREL_VERSION; older build files define it on the command line
 #endif
@@ -94,6 +95,8 @@ bool WantsHelp(const tamrel::cli::Args& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Administrators' passwords pass through this process: no core file shows them.
+    tamrel::MakeProcessUndumpable();
     tamrel::cli::Args args(argv + std::min(argc, 2), argv + argc);
     tamrel::cli::SetJsonRun(std::find(args.begin(), args.end(), "--json") != args.end());
     tamrel::cli::SetCommandLine(std::vector<std::string>(argv, argv + argc));

@@ -43,7 +43,10 @@ CliResult RunCli(const CliRun& run) {
     }
     if (run.interruptAfterMs >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(run.interruptAfterMs));
-        kill(pid, run.interruptSignal);
+        if (run.whileRunning)
+            run.whileRunning(pid);
+        else
+            kill(pid, run.interruptSignal);
     }
     int status = 0;
     bool reaped = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built tamrel-config as a process: arguments, extra environment, standard input,
 // optionally a signal (Ctrl-C by default) after a delay; returns its exit code and both outputs.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ struct CliRun {
     int timeoutMs = -1;               // kill it (SIGKILL, exit code 137) when still running after this
     std::string program{};            // another copy of tamrel-config; empty: the built one
     std::vector<std::string> unset{}; // removed from the test's environment
+    // Called with the process id after `interruptAfterMs`, in place of the signal.
+    std::function<void(int)> whileRunning{};
 };
 
 CliResult RunCli(const CliRun& run);
