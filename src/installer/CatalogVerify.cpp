@@ -68,8 +68,10 @@ CatalogHealth HealthOf(FindingKind kind) {
 class CReport {
 public:
     explicit CReport(VerifyReport& report) : m_report(report) {}
-    void Add(FindingKind kind, std::string object, std::string text) {
-        m_report.findings.push_back({kind, std::move(object), std::move(text)});
+    void Add(FindingKind kind, std::string object, std::string text, std::string objectType = {},
+             std::string privilege = {}, std::string grantee = {}) {
+        m_report.findings.push_back({kind, std::move(object), std::move(text), std::move(objectType),
+                                     std::move(privilege), std::move(grantee)});
     }
 
 private:
@@ -101,9 +103,9 @@ void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CRepor
     std::sort(lines.begin(), lines.end());
     const std::string head = qualified + " (" + object.type + ") is invalid";
     if (lines.empty())
-        out.Add(FindingKind::InvalidObject, qualified, head);
+        out.Add(FindingKind::InvalidObject, qualified, head, object.type);
     for (const auto& line : lines)
-        out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second);
+        out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second, object.type);
 }
 
 // Grants on SYS objects to PUBLIC and to the monitoring role, as "PRIVILEGE NAME", in one
@@ -144,10 +146,11 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
     auto checkGrant = [&](const std::string& privilege, const std::string& name) {
         const std::string object = "SYS." + name;
         if (!publicGrants.count(privilege + " " + name))
-            out.Add(FindingKind::MissingGrant, object, privilege + " on " + object + " is not granted to PUBLIC");
+            out.Add(FindingKind::MissingGrant, object, privilege + " on " + object + " is not granted to PUBLIC", {},
+                    privilege, "PUBLIC");
         if (roleExists && !roleGrants.count(privilege + " " + name))
             out.Add(FindingKind::MissingGrant, object,
-                    privilege + " on " + object + " is not granted to " + std::string(kRole));
+                    privilege + " on " + object + " is not granted to " + std::string(kRole), {}, privilege, kRole);
     };
     for (const auto& listed : SysListNames("./Config/View/sysview." + label + ".od")) {
         const std::string view = "T" + listed;
@@ -212,7 +215,7 @@ void Finish(VerifyReport& report) {
 }
 
 bool Unreachable(VerifyReport& report, const std::string& reason) {
-    report.findings.insert(report.findings.begin(), {FindingKind::Connection, report.service, reason});
+    report.findings.insert(report.findings.begin(), {FindingKind::Connection, report.service, reason, {}, {}, {}});
     Finish(report);
     return false;
 }

@@ -35,6 +35,11 @@ struct VerifyFinding {
     FindingKind kind = FindingKind::Connection;
     std::string object; // "TAMREL.NAME", "SYS.TV_$SESSION", a tablespace name; may be empty
     std::string text;   // one line saying what is wrong
+    // Read by a repair, which never takes them out of the text: an invalid unit's
+    // DBA_OBJECTS type ("PACKAGE BODY"); a missing grant's privilege and grantee.
+    std::string objectType;
+    std::string privilege;
+    std::string grantee;
 };
 
 struct VerifyRequest {

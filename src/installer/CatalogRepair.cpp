@@ -1,0 +1,161 @@
+// Repair: what a verify found mended in place, in the order of an installation's steps.
+#include "common/HomeDirectory.h"
+#include "common/MessageService.h"
+#include "db/COCISession.h"
+#include "db/COCIStmt.h"
+#include "deffile/DefinitionDirectory.h"
+#include "deffile/DefinitionText.h"
+#include "deffile/SingleObjectReader.h"
+#include "installer/CCatalogInstaller.h"
+#include "installer/CatalogObjectFiles.h"
+#include "installer/CatalogOwnerPassword.h"
+#include "installer/DictionaryQuery.h"
+#include "installer/InstallerMessages.h"
+#include "installer/RepairWork.h"
+#include "installer/SqlNames.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+
+using namespace tamrel;
+
+namespace {
+
+const char* const kRole = "TAMREL_MONITORING_ROLE";
+
+bool ExecuteOrShow(COCIStmt& stmt, const std::string& sql) {
+    if (db::IsOk(stmt.execute(sql)))
+        return true;
+    installer::ShowPlain(stmt.getLastError(1));
+    return false;
+}
+
+} // namespace
+
+bool CCatalogInstaller::Repair(const RepairWork& work) {
+    if (!m_pDbaSession) {
+        installer::ShowPlain(LoadStr(str::kConnectionNotEstablished));
+        return false;
+    }
+    if (m_pPlan)
+        m_pDbaSession->StartRecording(m_pPlan);
+    m_strServerVersion = work.label;
+    m_report.versionAfter.clear();
+    m_report.step = "system objects";
+    if (!RepairSysObjects(work) || AbortRequested())
+        return false;
+    if (work.NeedsOwner() && !RepairOwnerObjects(work))
+        return false;
+    m_report.step.clear();
+    m_report.versionAfter = m_report.versionBefore;
+    return true;
+}
+
+bool CCatalogInstaller::RepairSysObjects(const RepairWork& work) {
+    if (work.sysSteps.empty())
+        return true;
+    // A view made again is granted to the role only where verify expects it: when it exists.
+    const std::string roles =
+        QueryFirstValue(m_pDbaSession.get(), "SELECT count(*) FROM sys.dba_roles WHERE role = :role", ":role", kRole);
+    if (roles.empty())
+        return false;
+    COCIStmt stmt;
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false))) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    AppendLog("Repairing SysViews and grants on SYS objects");
+    for (const SysRepairStep& step : work.sysSteps) {
+        const std::string& name = step.listedName.empty() ? step.object : step.listedName;
+        // Names come from the dictionary and the release's list: only simple ones enter SQL.
+        if (!IsSimpleSqlName(name) || (!step.grantee.empty() && !IsSimpleSqlName(step.grantee))) {
+            installer::ShowStop("Object name '" + name +
+                                "' is not a simple SQL name; it is not placed into any statement.");
+            return false;
+        }
+        if (!step.listedName.empty()) {
+            AppendLog("  Creating SysView T" + name);
+            if (!ExecuteOrShow(stmt, "CREATE OR REPLACE VIEW sys.t" + name + " AS SELECT * FROM sys." + name))
+                return false;
+            AppendLog("    Publishing SysView T" + name);
+            if (!ExecuteOrShow(stmt, "GRANT SELECT ON sys.t" + name + " TO PUBLIC") ||
+                (roles != "0" && !ExecuteOrShow(stmt, "GRANT SELECT ON sys.t" + name + " TO " + kRole)))
+                return false;
+        } else {
+            AppendLog("  Granting " + step.privilege + " on SYS." + name + " to " + step.grantee);
+            if (!ExecuteOrShow(stmt, "GRANT " + step.privilege + " ON sys." + name + " TO " + step.grantee))
+                return false;
+        }
+        if (m_bAbort)
+            return false;
+    }
+    return true;
+}
+
+bool CCatalogInstaller::RepairOwnerObjects(const RepairWork& work) {
+    // The owner's password is the program's setting, as after every installation; it is set
+    // again so that the owner's session can be opened.
+    m_report.step = "catalog owner";
+    std::string password;
+    if (!GetCatalogOwnerPassword(password))
+        return false;
+    COCIStmt stmt;
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false))) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    AppendLog("Changing Password for User TAMREL(Don't worry. There's no side-effect)");
+    const bool altered = ExecuteOrShow(stmt, "ALTER USER TAMREL IDENTIFIED BY " + password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (!altered)
+        return false;
+    m_report.step = "owner connection";
+    if (!OpenOwnerSession())
+        return false;
+    bool repaired = true;
+    m_report.step = "catalog tables";
+    if (!work.tables.empty() || !work.indexes.empty())
+        repaired = RepairTables(m_pOwnerSession.get(), work) && !AbortRequested();
+    m_report.step = "catalog views";
+    if (repaired && !work.views.empty())
+        repaired = RepairSingleObjects(m_pOwnerSession.get(), installer::kCatalogViewFiles, work) && !AbortRequested();
+    m_report.step = "PL/SQL objects";
+    if (repaired && !work.units.empty())
+        repaired = RepairSingleObjects(m_pOwnerSession.get(), installer::kPLSQLObjectFiles, work);
+    ReleaseSession(m_pOwnerSession);
+    return repaired;
+}
+
+bool CCatalogInstaller::RepairSingleObjects(COCISession* session, const installer::SingleObjectKind& kind,
+                                            const RepairWork& work) {
+    const bool units = &kind == &installer::kPLSQLObjectFiles;
+    AppendLog(units ? "Repairing PL/SQL Objects" : "Repairing Catalog Views");
+    const std::string directory = kind.directory + m_strServerVersion + "/";
+    DefinitionSearch found = FindDefinitionFiles(HomePath(directory), "*." + m_strServerVersion + ".od");
+    if (!found.ok) {
+        installer::ShowStop(LoadStr(kind.missingFileMessage));
+        return false;
+    }
+    CSingleObjectBuffer buffer;
+    if (!buffer.Allocate(found.LargestSize())) {
+        ShowMessage("Out of memory.", MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
+    COCIStmt stmt;
+    if (!db::IsOk(stmt.startUp(session, false))) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    for (const DefinitionFileEntry& entry : found.files) {
+        const std::string key = units ? UnitKeyOfFile(entry.name, m_strServerVersion)
+                                      : installer::ToUpper(ObjectNameFromFileName(entry.name));
+        if (!(units ? work.units : work.views).count(key))
+            continue;
+        if (!CreateSingleObject(stmt, kind, entry.name, entry.path.string(), buffer))
+            return false;
+        if (m_bAbort)
+            return false;
+    }
+    return true;
+}
