@@ -8,13 +8,9 @@
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/VerifyOutput.h"
-#include "common/HomeDirectory.h"
-#include "config/ConfigList.h"
 #include "installer/CCatalogInstaller.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <iterator>
 
 namespace tamrel::cli {
 namespace {
@@ -45,22 +41,6 @@ const char* const kHelp =
     "  tamrel-config verify --service ORA10G --password-file ~/.tamrel-sys\n\n"
     "exit codes: 0 current and nothing found, 1 anything found (or the dictionary could not\n"
     "            be read), 2 usage error, 3 could not connect or Config/ is incomplete\n";
-
-// The tablespaces the list file stores for the service; empty without an entry.
-VerifyRequest ListedTablespaces(const std::string& service) {
-    VerifyRequest request;
-    std::error_code ec;
-    if (!std::filesystem::exists(HomePath(kConfigListFileName), ec))
-        return request;
-    ConfigEntry entry{};
-    std::string error;
-    if (ReadConfigEntry(service, entry, &error)) {
-        request.defaultTablespace = ConfigFieldText(entry.szDefaultTablespace);
-        request.temporaryTablespace = ConfigFieldText(entry.szTemporaryTablespace);
-    }
-    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
-    return request;
-}
 
 void PrintReport(const VerifyReport& report) {
     std::printf("Service : %s\n", report.service.c_str());
