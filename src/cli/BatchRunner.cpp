@@ -20,6 +20,7 @@ bool SettledWithoutInstall(CCliInstaller& engine, DatabaseResult& result, CRunOu
                            CCliMessageService& messages, bool plan) {
     RepairRequest request;
     request.plan = plan;
+    request.tablespacesNeedInstallation = true;
     request.planAnswers = &messages;
     RepairReport report;
     engine.SetPlanning(plan);

@@ -297,6 +297,7 @@ bool SettledWithoutInstall(CCliInstaller& engine, InstallRequest& request, CRunO
     RepairRequest repair;
     repair.verify = {v.strDefaultTablespace, v.strTemporaryTablespace, nullptr};
     repair.plan = plan != nullptr;
+    repair.tablespacesNeedInstallation = true;
     repair.planAnswers = &messages;
     RepairReport report;
     report.service = v.strServiceName;

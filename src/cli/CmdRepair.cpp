@@ -33,7 +33,8 @@ const char* const kHelp =
     "missing catalog table (created with its indexes, comments, grants and shipped rows), a\n"
     "missing index, a missing catalog view or PL/SQL unit, and an invalid one (created again\n"
     "from the shipped source). Nothing that exists and is valid is dropped or replaced, no\n"
-    "existing table is touched, and no row is lost. Objects the catalog does not make (drift)\n"
+    "existing table is touched (but the version record, written again after a new table, as\n"
+    "an installation does), and no row is lost. Objects the catalog does not make (drift)\n"
     "and another tablespace of the owner are reported and left alone. Catalog objects are made\n"
     "by their owner TAMREL, whose password is set to the program's setting first, as an\n"
     "installation does. Afterwards the database is verified again.\n\n"
@@ -111,6 +112,8 @@ int RepairOne(const COptions& options) {
     std::string password;
     if (!ObtainAccountPassword("repair", options, user, password))
         return kExitUsage;
+    // With --json the log lines go to stderr: stdout holds the one object.
+    CConsole::Instance().SetJsonMode(options.Has("json"));
     CRunOutput output(service, false, {});
     output.AddSecret(password);
     CCliMessageService messages(output, ScriptErrorPolicy::Stop);

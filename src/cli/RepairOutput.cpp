@@ -67,7 +67,7 @@ void PrintRepairReport(const RepairReport& report) {
                 before.shippedVersion.c_str());
     std::printf("Found   : %s, %zu finding(s)\n", HealthWord(before.health).c_str(), before.findings.size());
     if (report.outcome == RepairOutcome::Refused || report.outcome == RepairOutcome::Unreachable) {
-        std::printf("Result  : %s: %s; nothing was changed\n", RepairResultText(report).c_str(), report.reason.c_str());
+        std::printf("Result  : %s; nothing was changed\n", report.reason.c_str());
         if (!report.installationDropsText.empty())
             std::printf("          %s\n", report.installationDropsText.c_str());
         return;

@@ -123,6 +123,14 @@ bool CCatalogInstaller::RepairOwnerObjects(const RepairWork& work) {
     m_report.step = "PL/SQL objects";
     if (repaired && !work.units.empty())
         repaired = RepairSingleObjects(m_pOwnerSession.get(), installer::kPLSQLObjectFiles, work);
+    // The version record is written last, as by an installation: a catalog table newer than
+    // it would read as an installation that stopped before its version step. It holds the
+    // shipped version only, which it gets again.
+    m_report.step = "version record";
+    if (repaired && !work.tables.empty()) {
+        AppendLog("Creating Version Information");
+        repaired = CreateCatalogVersion(m_pOwnerSession.get());
+    }
     ReleaseSession(m_pOwnerSession);
     return repaired;
 }

@@ -44,7 +44,12 @@ bool RepairConnected(CCatalogInstaller& engine, const RepairRequest& request, Re
         report.reason = report.before.reason.empty() ? "the database could not be read" : report.before.reason;
         return false;
     }
-    if (std::string refusal = RepairRefusal(report.before); !refusal.empty()) {
+    std::string refusal = RepairRefusal(report.before);
+    if (refusal.empty() && request.tablespacesNeedInstallation)
+        for (const auto& finding : report.before.findings)
+            if (finding.kind == FindingKind::Tablespace && refusal.empty())
+                refusal = finding.text;
+    if (!refusal.empty()) {
         report.outcome = RepairOutcome::Refused;
         report.reason = "an installation is needed: " + refusal;
         ExplainInstallation(session, report);

@@ -31,6 +31,9 @@ struct RepairRequest {
     bool plan = false;
     // Asked with the work before anything is sent (never for a plan); empty: go ahead.
     std::function<bool(const RepairWork&)> confirm;
+    // --if-needed: an owner on other tablespaces than the requested ones is an installation's
+    // work (it sets them), so such a finding refuses the repair instead of being left alone.
+    bool tablespacesNeedInstallation = false;
     // A plan's questions are answered here (the front end's policy); null: defaults.
     IMessageService* planAnswers = nullptr;
 };

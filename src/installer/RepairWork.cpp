@@ -69,6 +69,10 @@ public:
         // Listed in the order an installation makes them: SYS objects, tables, views, units.
         for (auto* items : {&m_sys, &m_tables, &m_viewItems, &m_unitItems})
             m_work.mended.insert(m_work.mended.end(), items->begin(), items->end());
+        // A table made again is followed by the version record, as in an installation.
+        if (!m_work.tables.empty())
+            m_work.mended.push_back({FindingKind::VersionRow, "TAMREL.TAMREL_CATALOG_VERSION",
+                                     "shipped version written again after the new tables"});
         return std::move(m_work);
     }
 

@@ -28,11 +28,11 @@ struct SysRepairStep {
 struct RepairWork {
     std::string label;
     std::vector<SysRepairStep> sysSteps;
-    std::set<std::string> tables;  // catalog tables to create, with their indexes, grants and rows
-    std::set<std::string> indexes; // missing indexes (of existing tables too)
-    std::set<std::string> views;   // catalog views to create, or create again when invalid
-    std::set<std::string> units;   // PL/SQL files by unit key (UnitKeyOfFile) to create or create again
-    std::vector<MendedItem> mended;
+    std::set<std::string> tables;         // catalog tables to create, with their indexes, grants and rows
+    std::set<std::string> indexes;        // missing indexes (of existing tables too)
+    std::set<std::string> views;          // catalog views to create, or create again when invalid
+    std::set<std::string> units;          // PL/SQL files by unit key (UnitKeyOfFile) to create or create again
+    std::vector<MendedItem> mended;       // in installation order; the version record last when tables are made
     std::vector<VerifyFinding> leftAlone; // drift and tablespace findings: reported, not touched
 
     bool Empty() const { return sysSteps.empty() && !NeedsOwner(); }

@@ -148,7 +148,7 @@ TEST_P(CliRepairReleaseTest, MendsEveryKindOfDamageAndKeepsEveryRow) {
     ASSERT_EQ(before.count("TAMREL_SNAPSHOT"), 0u);
     ASSERT_EQ(before["TAMREL_OPTION"], "1");
     ASSERT_EQ(before["TAMREL_SNAP_SGASTAT"], "2");
-    ASSERT_EQ(Verify(service)["state"], "invalid objects");
+    ASSERT_EQ(Verify(service)["state"], "incomplete");
 
     CliResult r = Repair(service, {"--yes", "--json"});
     EXPECT_EQ(r.exitCode, 0) << r.All();
@@ -188,9 +188,12 @@ TEST_F(CliRepairTest, ThePlanIsWhatTheRunSends) {
     EXPECT_EQ(ChangeCount("ORA10G"), 0);
     const Statements statements = Planned(planned["plan"]);
     ASSERT_FALSE(statements.empty());
-    // No statement of the plan drops anything.
-    for (const auto& [user, sql] : statements)
-        EXPECT_EQ(sql.find("DROP"), std::string::npos) << user << ": " << sql;
+    // Nothing is dropped but the version record, written again after the new table.
+    for (const auto& [user, sql] : statements) {
+        if (sql.find("tamrel_catalog_version") == std::string::npos) {
+            EXPECT_EQ(sql.find("DROP"), std::string::npos) << user << ": " << sql;
+        }
+    }
 
     ASSERT_TRUE(sandbox::ClearJournal("ORA10G", nullptr));
     CliResult run = Repair("ORA10G", {"--yes"});
@@ -223,9 +226,7 @@ TEST_F(CliRepairTest, AnOutdatedCatalogIsRefusedAndLeftAsItIs) {
 
     CliResult text = Repair("ORA9I", {"--yes"});
     EXPECT_EQ(text.exitCode, 1) << text.All();
-    EXPECT_NE(text.out.find("Result  : Installation needed: an installation is needed: version 3.1.4.2"),
-              std::string::npos)
-        << text.out;
+    EXPECT_NE(text.out.find("Result  : an installation is needed: version 3.1.4.2"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("nothing was changed"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("rows are lost"), std::string::npos) << text.out;
 }
