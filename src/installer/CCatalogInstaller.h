@@ -176,6 +176,7 @@ private:
     // Reporting of a failed step of Install: phase text, log line and message.
     bool FailStep(int phaseId, const char* logLine);
     // The parts of Repair (CatalogRepair.cpp, RepairTables.cpp).
+    bool RepairOwnerGrants(const tamrel::RepairWork& work);
     bool RepairSysObjects(const tamrel::RepairWork& work);
     bool RepairOwnerObjects(const tamrel::RepairWork& work);
     bool RepairTables(COCISession* session, const tamrel::RepairWork& work);

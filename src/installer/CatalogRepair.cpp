@@ -11,6 +11,7 @@
 #include "installer/CatalogOwnerPassword.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OwnerGrants.h"
 #include "installer/RepairWork.h"
 #include "installer/SqlNames.h"
 #include "res/StringIds.h"
@@ -42,6 +43,9 @@ bool CCatalogInstaller::Repair(const RepairWork& work) {
         m_pDbaSession->StartRecording(m_pPlan);
     m_strServerVersion = work.label;
     m_report.versionAfter.clear();
+    m_report.step = "catalog owner";
+    if (!RepairOwnerGrants(work) || AbortRequested())
+        return false;
     m_report.step = "system objects";
     if (!RepairSysObjects(work) || AbortRequested())
         return false;
@@ -49,6 +53,34 @@ bool CCatalogInstaller::Repair(const RepairWork& work) {
         return false;
     m_report.step.clear();
     m_report.versionAfter = m_report.versionBefore;
+    return true;
+}
+
+bool CCatalogInstaller::RepairOwnerGrants(const RepairWork& work) {
+    if (work.ownerSteps.empty())
+        return true;
+    COCIStmt stmt;
+    if (!db::IsOk(stmt.startUp(m_pDbaSession.get(), false))) {
+        installer::ShowPlain(stmt.getLastError(1));
+        return false;
+    }
+    AppendLog("Repairing privileges of User TAMREL");
+    const int major = m_pDbaSession->m_nMajorVersion;
+    for (const OwnerRepairStep& step : work.ownerSteps) {
+        // Only the installation's own statements are sent: a name that is not one of its
+        // grants, or not a simple tablespace name, never enters SQL.
+        const std::string sql =
+            step.what == "QUOTA"
+                ? (IsSimpleSqlName(step.name) ? "ALTER USER TAMREL QUOTA UNLIMITED ON " + step.name : std::string())
+                : OwnerGrantStatement(step.name, major);
+        if (sql.empty()) {
+            installer::ShowStop("'" + step.name + "' is not among the grants of user TAMREL; it is not repaired.");
+            return false;
+        }
+        AppendLog("  " + sql);
+        if (!ExecuteOrShow(stmt, sql))
+            return false;
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "installer/DbaWorkflow.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OwnerGrants.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -165,6 +166,49 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
     return true;
 }
 
+// The roles, system privileges and quota the installation's owner step gives TAMREL.
+bool VerifyOwnerGrants(COCISession* session, CReport& out) {
+    NameSet roles, privileges, quotas;
+    auto collect = [](NameSet& into) {
+        return [&into](const QueryRow& row) {
+            if (!row.empty())
+                into.insert(row[0]);
+            return true;
+        };
+    };
+    if (!RunDictionaryQuery(session, "SELECT granted_role FROM sys.dba_role_privs WHERE grantee = 'TAMREL'",
+                            collect(roles)) ||
+        !RunDictionaryQuery(session, "SELECT privilege FROM sys.dba_sys_privs WHERE grantee = 'TAMREL'",
+                            collect(privileges)))
+        return false;
+    const int major = session->m_nMajorVersion;
+    for (const OwnerGrant& grant : CatalogOwnerGrants(major)) {
+        if ((grant.role ? roles : privileges).count(grant.name))
+            continue;
+        out.Add(FindingKind::OwnerPrivilege, kOwner,
+                std::string(kOwner) + " lacks the " + (grant.role ? "role " : "system privilege ") + grant.name,
+                grant.role ? "ROLE" : "SYSTEM PRIVILEGE", grant.name, kOwner);
+    }
+    if (major < kOwnerQuotaFromMajor)
+        return true;
+    const std::string tablespace =
+        QueryFirstValue(session, "SELECT default_tablespace FROM sys.dba_users WHERE username = 'TAMREL'");
+    if (!RunDictionaryQuery(session,
+                            "SELECT tablespace_name, max_bytes FROM sys.dba_ts_quotas WHERE username = 'TAMREL'",
+                            [&quotas](const QueryRow& row) {
+                                // -1: UNLIMITED
+                                if (row.size() >= 2 && row[1] == "-1")
+                                    quotas.insert(row[0]);
+                                return true;
+                            }))
+        return false;
+    if (!tablespace.empty() && !quotas.count(tablespace))
+        out.Add(FindingKind::OwnerPrivilege, tablespace,
+                std::string(kOwner) + " has no unlimited quota on its default tablespace " + tablespace, "QUOTA",
+                "QUOTA", kOwner);
+    return true;
+}
+
 bool VerifyTablespaces(COCISession* session, const VerifyRequest& request, CReport& out) {
     if (request.defaultTablespace.empty() && request.temporaryTablespace.empty())
         return true;
@@ -240,7 +284,8 @@ bool VerifyInstalled(COCISession* session, const VerifyRequest& request, const C
                     "the index " + std::string(kOwner) + "." + index + " is missing");
     for (const auto& object : state.invalid)
         AddInvalid(session, object, out);
-    if (!VerifySysObjects(session, report.label, out) || !VerifyTablespaces(session, request, out))
+    if (!VerifyOwnerGrants(session, out) || !VerifySysObjects(session, report.label, out) ||
+        !VerifyTablespaces(session, request, out))
         return false;
     AddDrift(state, out);
     return true;
@@ -322,6 +367,8 @@ std::string FindingKindWord(FindingKind kind) {
         return "missing SYS view";
     case FindingKind::MissingGrant:
         return "missing grant";
+    case FindingKind::OwnerPrivilege:
+        return "owner privilege";
     case FindingKind::Tablespace:
         return "tablespace";
     case FindingKind::Drift:

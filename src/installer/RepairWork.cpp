@@ -41,6 +41,13 @@ public:
 
     void Add(const VerifyFinding& finding) {
         switch (finding.kind) {
+        case FindingKind::OwnerPrivilege:
+            m_work.ownerSteps.push_back(
+                {finding.objectType, finding.objectType == "QUOTA" ? finding.object : finding.privilege});
+            m_owner.push_back({finding.kind, finding.objectType == "QUOTA" ? "TAMREL" : finding.privilege,
+                               finding.objectType == "QUOTA" ? "unlimited quota on " + finding.object + " given"
+                                                             : "granted to TAMREL"});
+            break;
         case FindingKind::MissingSysView:
             m_work.sysSteps.push_back({WithoutPrefix(finding.object, "SYS.T"), {}, {}, {}});
             m_sys.push_back({finding.kind, finding.object, "view created and granted"});
@@ -66,8 +73,8 @@ public:
     }
 
     RepairWork Finish() {
-        // Listed in the order an installation makes them: SYS objects, tables, views, units.
-        for (auto* items : {&m_sys, &m_tables, &m_viewItems, &m_unitItems})
+        // Listed in the order an installation makes them: the owner, SYS objects, tables, views, units.
+        for (auto* items : {&m_owner, &m_sys, &m_tables, &m_viewItems, &m_unitItems})
             m_work.mended.insert(m_work.mended.end(), items->begin(), items->end());
         // A table made again is followed by the version record, as in an installation.
         if (!m_work.tables.empty())
@@ -117,7 +124,7 @@ private:
     std::set<std::string> m_unitKeys;
     std::set<std::string> m_indexes;
     std::set<std::string> m_invalidSeen;
-    std::vector<MendedItem> m_sys, m_tables, m_viewItems, m_unitItems;
+    std::vector<MendedItem> m_owner, m_sys, m_tables, m_viewItems, m_unitItems;
     RepairWork m_work;
 };
 

@@ -25,8 +25,15 @@ struct SysRepairStep {
     std::string grantee;    // ... to PUBLIC or the monitoring role
 };
 
+// A role, system privilege or quota of the catalog owner, given again.
+struct OwnerRepairStep {
+    std::string what; // "ROLE", "SYSTEM PRIVILEGE" or "QUOTA"
+    std::string name; // the role or privilege; the quota's tablespace
+};
+
 struct RepairWork {
     std::string label;
+    std::vector<OwnerRepairStep> ownerSteps;
     std::vector<SysRepairStep> sysSteps;
     std::set<std::string> tables;         // catalog tables to create, with their indexes, grants and rows
     std::set<std::string> indexes;        // missing indexes (of existing tables too)
@@ -35,7 +42,7 @@ struct RepairWork {
     std::vector<MendedItem> mended;       // in installation order; the version record last when tables are made
     std::vector<VerifyFinding> leftAlone; // drift and tablespace findings: reported, not touched
 
-    bool Empty() const { return sysSteps.empty() && !NeedsOwner(); }
+    bool Empty() const { return ownerSteps.empty() && sysSteps.empty() && !NeedsOwner(); }
     // Catalog objects are made by their owner, as in an installation.
     bool NeedsOwner() const { return !tables.empty() || !indexes.empty() || !views.empty() || !units.empty(); }
 };
