@@ -18,6 +18,7 @@
 #include "res/StringTable.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace tamrel;
 
@@ -145,24 +146,27 @@ bool CCatalogInstaller::RepairOwnerObjects(const RepairWork& work) {
     m_report.step = "owner connection";
     if (!OpenOwnerSession())
         return false;
-    bool repaired = true;
-    m_report.step = "catalog tables";
-    if (!work.tables.empty() || !work.indexes.empty())
-        repaired = RepairTables(m_pOwnerSession.get(), work) && !AbortRequested();
-    m_report.step = "catalog views";
-    if (repaired && !work.views.empty())
-        repaired = RepairSingleObjects(m_pOwnerSession.get(), installer::kCatalogViewFiles, work) && !AbortRequested();
-    m_report.step = "PL/SQL objects";
-    if (repaired && !work.units.empty())
-        repaired = RepairSingleObjects(m_pOwnerSession.get(), installer::kPLSQLObjectFiles, work);
-    // The version record is written last, as by an installation: a catalog table newer than
-    // it would read as an installation that stopped before its version step. It holds the
-    // shipped version only, which it gets again.
-    m_report.step = "version record";
-    if (repaired && !work.tables.empty()) {
-        AppendLog("Creating Version Information");
-        repaired = CreateCatalogVersion(m_pOwnerSession.get());
-    }
+    // Each part runs only when it has work, and the report keeps the part that failed.
+    const auto part = [this](const char* step, bool needed, const std::function<bool()>& run) {
+        if (!needed)
+            return true;
+        m_report.step = step;
+        return run() && !AbortRequested();
+    };
+    COCISession* owner = m_pOwnerSession.get();
+    const bool repaired = part("catalog tables", !work.tables.empty() || !work.indexes.empty(),
+                               [&] { return RepairTables(owner, work); }) &&
+                          part("catalog views", !work.views.empty(),
+                               [&] { return RepairSingleObjects(owner, installer::kCatalogViewFiles, work); }) &&
+                          part("PL/SQL objects", !work.units.empty(),
+                               [&] { return RepairSingleObjects(owner, installer::kPLSQLObjectFiles, work); }) &&
+                          // The version record is written last, as by an installation: a catalog table newer
+                          // than it would read as an installation that stopped before its version step. It
+                          // holds the shipped version only, which it gets again.
+                          part("version record", !work.tables.empty(), [&] {
+                              AppendLog("Creating Version Information");
+                              return CreateCatalogVersion(owner);
+                          });
     ReleaseSession(m_pOwnerSession);
     return repaired;
 }

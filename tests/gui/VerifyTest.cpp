@@ -174,14 +174,14 @@ private slots:
         QCOMPARE(
             sandbox::RunAsSysdba("ORA9I", "UPDATE tamrel.tamrel_catalog_version SET catalog_version = '3.0'").status,
             0);
-        m_pDlg->List()->selectAll();
+        m_pDlg->List()->selectRow(0);
         QVERIFY(!m_pDlg->CanRepairSelected()); // not verified yet
         VerifyChecked();
         QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(LoadStr(21593)));
         QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21592)));
         m_pDlg->List()->selectRow(1);
         QVERIFY(!m_pDlg->CanRepairSelected()); // outdated: an installation's work
-        m_pDlg->List()->selectAll();
+        m_pDlg->List()->selectRow(0);
         QVERIFY(m_pDlg->CanRepairSelected());
 
         const size_t messagesBefore = m_pMessages->Messages().size();
