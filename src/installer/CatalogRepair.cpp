@@ -100,6 +100,19 @@ bool CCatalogInstaller::RepairSysObjects(const RepairWork& work) {
     }
     AppendLog("Repairing SysViews and grants on SYS objects");
     for (const SysRepairStep& step : work.sysSteps) {
+        if (step.listedName.empty() && step.object.empty()) {
+            // A system privilege of the monitoring role: only the two its installation grants.
+            if (step.privilege != "ALTER SYSTEM" && step.privilege != "ALTER SESSION") {
+                installer::ShowStop("'" + step.privilege +
+                                    "' is not a privilege of the monitoring role; it is not "
+                                    "granted.");
+                return false;
+            }
+            AppendLog("  Granting " + step.privilege + " to " + step.grantee);
+            if (!ExecuteOrShow(stmt, "GRANT " + step.privilege + " TO " + kRole))
+                return false;
+            continue;
+        }
         const std::string& name = step.listedName.empty() ? step.object : step.listedName;
         // Names come from the dictionary and the release's list: only simple ones enter SQL.
         if (!IsSimpleSqlName(name) || (!step.grantee.empty() && !IsSimpleSqlName(step.grantee))) {

@@ -35,12 +35,12 @@ using NameSet = std::set<std::string>;
 
 // The names of a SYS name list (sysview.<label>.od, SysPackage.<label>.od), read as the
 // installer reads them (leading blanks stay); empty when the file is missing.
-std::vector<std::string> SysListNames(const std::string& path) {
+std::vector<std::string> SysListNames(const std::string& path, bool trimBlanks = false) {
     std::vector<std::string> names;
     FilePtr file = OpenDefinitionFile(HomePath(path));
     if (!file)
         return names;
-    CNameListReader reader(file.get(), false);
+    CNameListReader reader(file.get(), trimBlanks);
     std::string name;
     while (reader.Next(name))
         names.push_back(name);
@@ -124,6 +124,30 @@ bool ReadSysGrants(COCISession* session, NameSet& publicGrants, NameSet& roleGra
         ":role", kRole);
 }
 
+// The monitoring role's own grants, as its installation step gives them: SELECT on each
+// object of Config/mr.od (read as that step reads it) and two system privileges.
+bool VerifyRoleGrants(COCISession* session, const NameSet& roleGrants, CReport& out) {
+    for (const auto& name : SysListNames("./Config/mr.od", true))
+        if (!roleGrants.count("SELECT " + name))
+            out.Add(FindingKind::MissingGrant, "SYS." + name,
+                    "SELECT on SYS." + name + " is not granted to " + std::string(kRole), {}, "SELECT", kRole);
+    NameSet privileges;
+    if (!RunDictionaryQuery(
+            session, "SELECT privilege FROM sys.dba_sys_privs WHERE grantee = :role",
+            [&](const QueryRow& row) {
+                if (!row.empty())
+                    privileges.insert(row[0]);
+                return true;
+            },
+            ":role", kRole))
+        return false;
+    for (const char* privilege : {"ALTER SYSTEM", "ALTER SESSION"})
+        if (!privileges.count(privilege))
+            out.Add(FindingKind::MissingGrant, {}, std::string(privilege) + " is not granted to " + kRole, {},
+                    privilege, kRole);
+    return true;
+}
+
 // The SYS views of the release's list with their grants, and the grants on its SYS packages.
 bool VerifySysObjects(COCISession* session, const std::string& label, CReport& out) {
     NameSet sysViews;
@@ -143,6 +167,8 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
     const bool roleExists = roles != "0";
     NameSet publicGrants, roleGrants;
     if (!ReadSysGrants(session, publicGrants, roleGrants))
+        return false;
+    if (roleExists && !VerifyRoleGrants(session, roleGrants, out))
         return false;
     auto checkGrant = [&](const std::string& privilege, const std::string& name) {
         const std::string object = "SYS." + name;

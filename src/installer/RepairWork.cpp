@@ -55,7 +55,8 @@ public:
         case FindingKind::MissingGrant:
             m_work.sysSteps.push_back(
                 {{}, finding.privilege, WithoutPrefix(finding.object, kSysPrefix), finding.grantee});
-            m_sys.push_back({finding.kind, finding.object, finding.privilege + " granted to " + finding.grantee});
+            m_sys.push_back({finding.kind, finding.object.empty() ? finding.grantee : finding.object,
+                             finding.privilege + " granted to " + finding.grantee});
             break;
         case FindingKind::MissingObject:
             AddMissing(finding);
