@@ -150,13 +150,15 @@ bool VerifyRoleGrants(COCISession* session, const NameSet& roleGrants, CReport& 
 
 // The SYS views of the release's list with their grants, and the grants on its SYS packages.
 bool VerifySysObjects(COCISession* session, const std::string& label, CReport& out) {
-    NameSet sysViews;
+    NameSet sysViews, invalidViews;
     if (!RunDictionaryQuery(session,
-                            "SELECT object_name FROM sys.dba_objects WHERE owner = 'SYS' AND object_type = 'VIEW' "
-                            "AND object_name LIKE 'T%'",
+                            "SELECT object_name, status FROM sys.dba_objects WHERE owner = 'SYS' AND object_type = "
+                            "'VIEW' AND object_name LIKE 'T%'",
                             [&](const QueryRow& row) {
                                 if (!row.empty())
                                     sysViews.insert(row[0]);
+                                if (row.size() >= 2 && row[1] == "INVALID")
+                                    invalidViews.insert(row[0]);
                                 return true;
                             }))
         return false;
@@ -185,6 +187,8 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
             out.Add(FindingKind::MissingSysView, "SYS." + view, "the view SYS." + view + " is missing");
             continue;
         }
+        if (invalidViews.count(view))
+            out.Add(FindingKind::InvalidObject, "SYS." + view, "SYS." + view + " (VIEW) is invalid", "VIEW");
         checkGrant("SELECT", view);
     }
     for (const auto& package : SysListNames("./Config/PLSQL/SysPackage." + label + ".od"))

@@ -111,6 +111,12 @@ private:
         const std::string what = finding.object + " " + finding.objectType;
         if (!m_invalidSeen.insert(what).second)
             return;
+        // A SYS.T... view is made again over its SYS object, as a missing one.
+        if (finding.object.compare(0, 5, "SYS.T") == 0) {
+            m_work.sysSteps.push_back({finding.object.substr(5), {}, {}, {}});
+            m_sys.push_back({finding.kind, finding.object, "view created again and granted (it was invalid)"});
+            return;
+        }
         const std::string action = "created again from the shipped source (it was invalid)";
         if (finding.objectType == "VIEW") {
             m_work.views.insert(name);

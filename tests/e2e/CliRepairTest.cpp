@@ -35,7 +35,8 @@ const std::vector<std::string> kDamage = {
     // The owner must get it back before its view is created again.
     "REVOKE CREATE VIEW FROM tamrel", "REVOKE RESOURCE FROM tamrel",
     "REVOKE SELECT ON SYS.V_$SESSION FROM tamrel_monitoring_role", "REVOKE ALTER SESSION FROM tamrel_monitoring_role",
-    "DROP VIEW SYS.TV_$LOCK", "REVOKE SELECT ON SYS.TV_$SQL FROM PUBLIC", "DROP VIEW tamrel.tamrel_lock_v",
+    "DROP VIEW SYS.TV_$LOCK", "CREATE OR REPLACE FORCE VIEW sys.tv_$latch AS SELECT * FROM sys.no_such_view",
+    "REVOKE SELECT ON SYS.TV_$SQL FROM PUBLIC", "DROP VIEW tamrel.tamrel_lock_v",
     // A body that leaves out its specification's subprograms is stored INVALID.
     "CREATE OR REPLACE PACKAGE BODY tamrel.tamrel_snap_pkg AS\n  PROCEDURE unlisted IS\n  BEGIN\n    NULL;\n  END;\n"
     "END tamrel_snap_pkg;",
@@ -162,7 +163,7 @@ TEST_P(CliRepairReleaseTest, MendsEveryKindOfDamageAndKeepsEveryRow) {
     EXPECT_EQ(result["after"]["state"], "current") << result.dump(1);
     const std::vector<std::string> mended = MendedObjects(result);
     for (const char* object : {"CREATE VIEW", "RESOURCE", "SYS.V_$SESSION", "TAMREL_MONITORING_ROLE", "SYS.TV_$LOCK",
-                               "SYS.TV_$SQL", "TAMREL.TAMREL_LOCK_V", "TAMREL.TAMREL_SNAPSHOT",
+                               "SYS.TV_$LATCH", "SYS.TV_$SQL", "TAMREL.TAMREL_LOCK_V", "TAMREL.TAMREL_SNAPSHOT",
                                "TAMREL.TAMREL_SNAPSHOT_I1", "TAMREL.TAMREL_SNAP_PKG (PACKAGE BODY)"})
         EXPECT_TRUE(Has(mended, object)) << object << "\n" << result.dump(1);
 
