@@ -49,6 +49,11 @@ inline constexpr int kFindingProblem = 21599;
 inline constexpr int kFindingWarning = 21600;
 inline constexpr int kFindingNote = 21601;
 inline constexpr int kFreeSpace = 21602;
+// The list window's Repair command.
+inline constexpr int kRepair = 21607;
+inline constexpr int kRepairing = 21608;
+inline constexpr int kRepaired = 21609;
+inline constexpr int kInstallationNeeded = 21610;
 inline constexpr int kPdbMounted = 21650;
 inline constexpr int kCreatingTablespace = 21545;
 inline constexpr int kAbortedByUser = 21550;

@@ -126,6 +126,10 @@ constexpr StringEntry kStrings[] = {
             "refuses it."},
     {21605, "The database has no ASM disk group '%s'."},
     {21606, "empty: the database names the file (Oracle-managed files)"},
+    {21607, "Repair"},
+    {21608, "Repairing ..."},
+    {21609, "Repaired"},
+    {21610, "Installation needed"},
     {21650,
      "The pluggable database %s is mounted but not open: the catalog can be neither installed nor read there.\n\n"
      "Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect again."},

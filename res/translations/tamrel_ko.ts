@@ -440,6 +440,22 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <translation>비워 두면 데이터베이스가 파일 이름을 정합니다(Oracle 관리 파일)</translation>
     </message>
     <message>
+        <source>Repair</source>
+        <translation>복구</translation>
+    </message>
+    <message>
+        <source>Repairing ...</source>
+        <translation>복구 중 ...</translation>
+    </message>
+    <message>
+        <source>Repaired</source>
+        <translation>복구됨</translation>
+    </message>
+    <message>
+        <source>Installation needed</source>
+        <translation>설치 필요</translation>
+    </message>
+    <message>
         <source>CDB root (CDB$ROOT)</source>
         <translation>CDB 루트(CDB$ROOT)</translation>
     </message>

@@ -5,25 +5,60 @@
 #include "cli/Interrupt.h"
 #include "cli/ListRunner.h"
 #include "cli/RunOutput.h"
+#include "installer/CatalogRepairJob.h"
 #include "installer/CatalogVerify.h"
 #include "installer/InstallPlan.h"
 
 namespace tamrel::cli {
 namespace {
 
-// --if-needed: verifies the stored entry on a connection of its own first. Anything but
-// current (unreachable included) goes on to the installation, which reports its own errors.
-bool CatalogCurrent(DatabaseResult& result, CRunOutput& output) {
-    VerifyReport report;
-    VerifyStoredEntry(result.service, report);
-    if (report.health != CatalogHealth::Current) {
-        output.Log(result.service + " : catalog " + HealthWord(report.health) + " (" + report.reason + ").");
+// --if-needed: repairs the stored entry on a connection of its own first (RepairStoredEntry):
+// a current catalog is left alone, a current one with findings mended in place. True when
+// that settled it; anything else (another version, unreachable) goes on to the installation,
+// which reports its own errors.
+bool SettledWithoutInstall(CCliInstaller& engine, DatabaseResult& result, CRunOutput& output,
+                           CCliMessageService& messages, bool plan) {
+    RepairRequest request;
+    request.plan = plan;
+    request.tablespacesNeedInstallation = true;
+    request.planAnswers = &messages;
+    RepairReport report;
+    engine.SetPlanning(plan);
+    RepairStoredEntry(engine, result.service, request, report);
+    engine.SetPlanning(false);
+    switch (report.outcome) {
+    case RepairOutcome::Refused:
+    case RepairOutcome::Unreachable:
+        output.Log(result.service + " : catalog " + HealthWord(report.before.health) + " (" +
+                   (report.before.reason.empty() ? report.reason : report.before.reason) + ").");
         return false;
+    case RepairOutcome::Current:
+        output.Log(result.service + " : catalog " + report.before.catalogVersion + " is current; unchanged.");
+        output.Log("");
+        result.succeeded = result.unchanged = true;
+        result.versionAfter = report.before.catalogVersion;
+        if (plan) { // a current catalog's plan: nothing to send, as install --plan says
+            auto empty = std::make_shared<InstallPlan>();
+            empty->service = result.service;
+            result.plan = empty;
+        }
+        return true;
+    default:
+        break;
     }
-    output.Log(result.service + " : catalog " + report.catalogVersion + " is current; unchanged.");
+    result.repaired = true;
+    result.mended = report.mended;
+    result.changed = report.Changed();
+    result.succeeded = report.Succeeded();
+    result.versionAfter = report.before.catalogVersion;
+    if (report.plan)
+        result.plan = report.plan;
+    else if (result.succeeded)
+        output.Log(result.service + " : catalog " + report.before.catalogVersion + " repaired in place (" +
+                   std::to_string(report.mended.size()) + " finding(s) mended).");
+    if (!result.succeeded)
+        result.reason = report.reason;
     output.Log("");
-    result.succeeded = result.unchanged = true;
-    result.versionAfter = report.catalogVersion;
     return true;
 }
 
@@ -36,15 +71,10 @@ void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) 
     CScopedThreadMessageService scope(&messages);
     CCliInstaller engine(output);
     CAbortRegistration abortRegistration(engine.AbortFlag());
-    if (options.ifNeeded && CatalogCurrent(result, output)) {
+    if (options.ifNeeded && SettledWithoutInstall(engine, result, output, messages, options.plan)) {
         const std::string version = result.versionAfter;
         timer.Finish(engine, messages);
         result.versionBefore = result.versionAfter = version;
-        if (options.plan) { // a current catalog's plan: nothing to send, as install --plan says
-            auto plan = std::make_shared<InstallPlan>();
-            plan->service = result.service;
-            result.plan = plan;
-        }
         return;
     }
     if (options.plan) {

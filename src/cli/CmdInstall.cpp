@@ -17,6 +17,7 @@
 #include "config/Keyring.h"
 #include "db/DbDriver.h"
 #include "installer/CatalogOwnerPassword.h"
+#include "installer/CatalogRepairJob.h"
 #include "installer/CatalogVerify.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/InstallPlan.h"
@@ -68,7 +69,10 @@ const char* const kHelp =
     "  --yes                        upgrade an existing catalog without asking\n"
     "  --if-needed                  leave a database whose catalog verifies as current (see\n"
     "                               tamrel-config verify) alone: \"Unchanged\", exit 0, and\n"
-    "                               \"changed\": false in JSON; any other state installs\n"
+    "                               \"changed\": false in JSON; a current version with findings\n"
+    "                               is repaired in place (see tamrel-config repair): \"Repaired\",\n"
+    "                               \"changed\": true and \"mended\": [...] in JSON; any other\n"
+    "                               state installs\n"
     "  --plan                       change nothing: print the exact statements the installation\n"
     "                               would send to this database in its current state, in order,\n"
     "                               numbered, with the session's user (SYS, TAMREL) and passwords\n"
@@ -264,20 +268,6 @@ bool ValidateTablespace(COCISession* session, TablespaceChoice& choice, const ch
     return planner.ValidateChoice(choice);
 }
 
-// --if-needed: true when the catalog verifies as current on the requested tablespaces.
-bool CatalogCurrent(CCliInstaller& engine, const InstallRequest& request, CRunOutput& output) {
-    VerifyRequest wanted{request.values.strDefaultTablespace, request.values.strTemporaryTablespace, nullptr};
-    VerifyReport report;
-    if (!VerifyCatalog(engine.DbaSession(), wanted, report))
-        return false;
-    if (report.health != CatalogHealth::Current) {
-        output.Log("Catalog " + HealthWord(report.health) + " (" + report.reason + "); installing.");
-        return false;
-    }
-    output.Log("Catalog " + report.catalogVersion + " is current; nothing to do.");
-    return true;
-}
-
 // The entry saved in the list file; false after saying why in `reason`.
 bool SaveEntry(const InstallRequest& request, CRunOutput& output, const char* what, std::string& reason) {
     ConfigEntry entry{};
@@ -296,6 +286,61 @@ bool SaveEntry(const InstallRequest& request, CRunOutput& output, const char* wh
         output.Note("error: " + reason);
     }
     return saved;
+}
+
+// --if-needed: a current catalog is left alone, and a current one with findings is repaired
+// in place (RepairConnected); true when that settled the database, with `rc` set. False when
+// an installation is needed (another version, not installed, unreadable).
+bool SettledWithoutInstall(CCliInstaller& engine, InstallRequest& request, CRunOutput& output,
+                           CCliMessageService& messages, DatabaseResult& result,
+                           const std::shared_ptr<InstallPlan>& plan, int& rc) {
+    const ConfigValues& v = request.values;
+    engine.SetTargets(v.strServiceName, request.defaultChoice.name, request.temporaryChoice.name);
+    RepairRequest repair;
+    repair.verify = {v.strDefaultTablespace, v.strTemporaryTablespace, nullptr};
+    repair.plan = plan != nullptr;
+    repair.tablespacesNeedInstallation = true;
+    repair.planAnswers = &messages;
+    RepairReport report;
+    report.service = v.strServiceName;
+    engine.SetPlanning(repair.plan);
+    RepairConnected(engine, repair, report);
+    engine.SetPlanning(false);
+    switch (report.outcome) {
+    case RepairOutcome::Refused:
+    case RepairOutcome::Unreachable:
+        output.Log("Catalog " + HealthWord(report.before.health) + " (" + report.before.reason + "); installing.");
+        return false;
+    case RepairOutcome::Current:
+        output.Log("Catalog " + report.before.catalogVersion + " is current; nothing to do.");
+        result.unchanged = true;
+        if (plan) {
+            result.plan = plan;
+            rc = kExitSuccess;
+        } else {
+            rc = SaveEntry(request, output, "the catalog is current", result.reason) ? kExitSuccess : kExitFailed;
+        }
+        return true;
+    default:
+        break;
+    }
+    result.repaired = true;
+    result.mended = report.mended;
+    result.changed = report.Changed();
+    if (report.outcome == RepairOutcome::Planned) {
+        result.plan = report.plan;
+        rc = kExitSuccess;
+        return true;
+    }
+    if (!report.Succeeded()) {
+        result.reason = report.reason;
+        rc = kExitFailed;
+        return true;
+    }
+    output.Log("Catalog " + report.before.catalogVersion + " repaired in place: " +
+               std::to_string(report.mended.size()) + " finding(s) mended; it verifies current.");
+    rc = SaveEntry(request, output, "the catalog was repaired", result.reason) ? kExitSuccess : kExitFailed;
+    return true;
 }
 
 // --plan: Install as a plan; the result holds it and nothing is saved.
@@ -318,12 +363,8 @@ int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& outp
     auto plan = request.plan ? std::make_shared<InstallPlan>() : nullptr;
     if (plan)
         plan->service = v.strServiceName;
-    if (request.ifNeeded && CatalogCurrent(engine, request, output)) {
-        result.unchanged = true;
-        if (plan)
-            return result.plan = plan, kExitSuccess;
-        return SaveEntry(request, output, "the catalog is current", reason) ? kExitSuccess : kExitFailed;
-    }
+    if (int rc = 0; request.ifNeeded && SettledWithoutInstall(engine, request, output, messages, result, plan, rc))
+        return rc;
     if (!ConfirmUpgrade(engine, output, request.yes, plan.get())) {
         if (plan) // the plan of a declined upgrade: nothing would be sent
             return result.plan = plan, kExitSuccess;

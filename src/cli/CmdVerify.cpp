@@ -8,13 +8,9 @@
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/VerifyOutput.h"
-#include "common/HomeDirectory.h"
-#include "config/ConfigList.h"
 #include "installer/CCatalogInstaller.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <iterator>
 
 namespace tamrel::cli {
 namespace {
@@ -24,7 +20,8 @@ const char* const kHelp =
     "         [--password-file F] [--json]\n\n"
     "Connects as the administrator and compares the database with the catalog this program\n"
     "ships for its release: the version row; every catalog table, index, view and PL/SQL unit\n"
-    "present and VALID (an invalid unit with its DBA_ERRORS lines); the SYS.T... views of the\n"
+    "present and VALID (an invalid unit with its DBA_ERRORS lines); the roles, system privileges\n"
+    "and (from release 12) the quota the installation gives TAMREL; the SYS.T... views of the\n"
     "release's list with their grants to PUBLIC and, when the role exists, to\n"
     "TAMREL_MONITORING_ROLE, and the grants on the listed SYS packages; the owner's default\n"
     "and temporary tablespaces as the list file stores them for the service (when it does);\n"
@@ -45,22 +42,6 @@ const char* const kHelp =
     "  tamrel-config verify --service ORA10G --password-file ~/.tamrel-sys\n\n"
     "exit codes: 0 current and nothing found, 1 anything found (or the dictionary could not\n"
     "            be read), 2 usage error, 3 could not connect or Config/ is incomplete\n";
-
-// The tablespaces the list file stores for the service; empty without an entry.
-VerifyRequest ListedTablespaces(const std::string& service) {
-    VerifyRequest request;
-    std::error_code ec;
-    if (!std::filesystem::exists(HomePath(kConfigListFileName), ec))
-        return request;
-    ConfigEntry entry{};
-    std::string error;
-    if (ReadConfigEntry(service, entry, &error)) {
-        request.defaultTablespace = ConfigFieldText(entry.szDefaultTablespace);
-        request.temporaryTablespace = ConfigFieldText(entry.szTemporaryTablespace);
-    }
-    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
-    return request;
-}
 
 void PrintReport(const VerifyReport& report) {
     std::printf("Service : %s\n", report.service.c_str());

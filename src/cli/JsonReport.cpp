@@ -1,6 +1,7 @@
 #include "cli/JsonReport.h"
 
 #include "cli/PlanOutput.h"
+#include "cli/RepairOutput.h"
 #include "cli/RunSummary.h"
 #include "db/DbDriver.h"
 #include "res/StringIds.h"
@@ -73,6 +74,8 @@ Json ResultJson(const DatabaseResult& result) {
     out["versionAfter"] = result.versionAfter.empty() ? Json(nullptr) : Json(result.versionAfter);
     if (const Json driver = DriverJson(); driver.is_object() && driver.contains("name"))
         out["driver"] = driver["name"];
+    if (result.repaired)
+        out["mended"] = MendedJson(result.mended);
     if (result.plan)
         out["plan"] = PlanJson(*result.plan);
     if (!result.warnings.empty())
@@ -83,6 +86,8 @@ Json ResultJson(const DatabaseResult& result) {
 std::string ResultText(const DatabaseResult& result) {
     if (result.unchanged)
         return "Unchanged";
+    if (result.repaired && result.succeeded && !result.plan)
+        return "Repaired";
     if (result.plan && result.succeeded)
         return "Planned";
     return LoadStr(result.succeeded ? str::kSuccess : str::kFail);

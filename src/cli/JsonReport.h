@@ -23,7 +23,8 @@ void PrintJsonObject(Json object);
 
 // One database's result as the summaries show it: the one place its fields are made.
 Json ResultJson(const DatabaseResult& result);
-// "Success", "Fail" or "Unchanged" (--if-needed left a current catalog alone).
+// "Success", "Fail", "Unchanged" (--if-needed left a current catalog alone) or "Repaired"
+// (--if-needed mended a current catalog in place).
 std::string ResultText(const DatabaseResult& result);
 
 // Remembers why the run fails; the first note wins (later ones are consequences).

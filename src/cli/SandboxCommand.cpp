@@ -132,7 +132,8 @@ int Reset(const Args& args) {
 const char* const kSqlUsage = "usage: tamrel-config sandbox sql NAME STATEMENT\n\n"
                               "Runs STATEMENT on database NAME as SYS connected with SYSDBA. A query prints a header\n"
                               "line and its rows, tab-separated (NULL prints as an empty field); an error prints its\n"
-                              "ORA- text on stderr and exits with 1.\n";
+                              "ORA- text on stderr and exits with 1. A statement that changes rows is committed,\n"
+                              "as SQL*Plus does when it exits.\n";
 
 int Sql(const Args& args) {
     if (args.size() == 2 && WantsHelp({args[1]}))

@@ -1,5 +1,12 @@
 #include "cli/VerifyOutput.h"
 
+#include "common/HomeDirectory.h"
+#include "config/ConfigList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
 namespace tamrel::cli {
 namespace {
 
@@ -8,6 +15,21 @@ Json TextOrNull(const std::string& text) {
 }
 
 } // namespace
+
+VerifyRequest ListedTablespaces(const std::string& service) {
+    VerifyRequest request;
+    std::error_code ec;
+    if (!std::filesystem::exists(HomePath(kConfigListFileName), ec))
+        return request;
+    ConfigEntry entry{};
+    std::string error;
+    if (ReadConfigEntry(service, entry, &error)) {
+        request.defaultTablespace = ConfigFieldText(entry.szDefaultTablespace);
+        request.temporaryTablespace = ConfigFieldText(entry.szTemporaryTablespace);
+    }
+    std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
+    return request;
+}
 
 bool VerifyPassed(const VerifyReport& report) {
     return report.health == CatalogHealth::Current && report.findings.empty();

@@ -8,6 +8,10 @@
 
 namespace tamrel::cli {
 
+// The owner's tablespaces the list file stores for the service, to compare them; empty
+// without a list file or an entry.
+VerifyRequest ListedTablespaces(const std::string& service);
+
 // True when the database is current and verify found nothing at all (exit code 0).
 bool VerifyPassed(const VerifyReport& report);
 

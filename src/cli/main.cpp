@@ -30,6 +30,7 @@ const Command kCommands[] = {
     {"info", tamrel::cli::CmdInfo, "show a database's server and installed catalog version", true},
     {"check", tamrel::cli::CmdCheck, "find what would stop an installation, changing nothing", true},
     {"verify", tamrel::cli::CmdVerify, "compare a database's catalog with the shipped one", true},
+    {"repair", tamrel::cli::CmdRepair, "mend what verify finds in a current catalog, losing no row", true},
     {"status", tamrel::cli::CmdStatus, "verify every configured database, one line each"},
     {"uninstall", tamrel::cli::CmdUninstall, "remove the catalog from a database", true},
     {"passwd", tamrel::cli::CmdPasswd, "change a listed database's stored credential, tried first", true},

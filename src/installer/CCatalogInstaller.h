@@ -19,6 +19,7 @@ class CSingleObjectBuffer;
 struct ConfigEntry;
 struct ConnectFeedback;
 struct DbaAccount;
+struct RepairWork;
 struct TablespaceChoice;
 namespace installer {
 struct SingleObjectKind;
@@ -39,6 +40,11 @@ public:
     void SetPhaseCtrl(tamrel::IPhaseDisplay* ctrl) { m_pPhaseCtrl = ctrl; }
 
     bool Install();
+    // Mends in place what `work` lists (RepairWork.h), in installation order: SYS objects on
+    // the DBA session, catalog objects on a session of their owner. Nothing that exists and
+    // is valid is dropped or replaced, and no existing table is touched. While a plan is set
+    // it records instead, as Install does. The DBA session stays held. False after the message.
+    bool Repair(const tamrel::RepairWork& work);
     // A plan instead of an installation (InstallPlan.h): while one is set, Install sends
     // only queries on the DBA session, records every other statement in `plan`, and runs
     // the owner's steps on a session with no server behind it. Null ends it.
@@ -61,6 +67,10 @@ public:
     // One stored entry of a batch run: its start line, the entry read from the list file,
     // the connection, Install on the stored tablespaces, the success lines. True on success.
     bool RunStoredEntry(const std::string& serviceName);
+    // The connection of a stored entry (as RunStoredEntry makes it): the entry read, its
+    // account connected with the batch run's log lines, its service and tablespaces set as
+    // the targets. False after the message.
+    bool ConnectStoredEntry(const std::string& serviceName);
     // Before a new run on a held DBA session: when the server has ended it, connects once
     // more with `account` and says so in the log. False (after the message) when the
     // session is dead and cannot be opened again.
@@ -165,6 +175,14 @@ private:
 
     // Reporting of a failed step of Install: phase text, log line and message.
     bool FailStep(int phaseId, const char* logLine);
+    // The parts of Repair (CatalogRepair.cpp, RepairTables.cpp).
+    bool RepairOwnerGrants(const tamrel::RepairWork& work);
+    bool RepairSysObjects(const tamrel::RepairWork& work);
+    bool RepairOwnerObjects(const tamrel::RepairWork& work);
+    bool RepairTables(COCISession* session, const tamrel::RepairWork& work);
+    bool RepairTableScript(COCIStmt& stmt, const std::string& path, const tamrel::RepairWork& work);
+    bool RepairSingleObjects(COCISession* session, const tamrel::installer::SingleObjectKind& kind,
+                             const tamrel::RepairWork& work);
     bool AbortRequested();
     bool OpenOwnerSession();
     bool RunOwnerSteps();

@@ -13,6 +13,7 @@
 #include "installer/DbaWorkflow.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OwnerGrants.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -34,12 +35,12 @@ using NameSet = std::set<std::string>;
 
 // The names of a SYS name list (sysview.<label>.od, SysPackage.<label>.od), read as the
 // installer reads them (leading blanks stay); empty when the file is missing.
-std::vector<std::string> SysListNames(const std::string& path) {
+std::vector<std::string> SysListNames(const std::string& path, bool trimBlanks = false) {
     std::vector<std::string> names;
     FilePtr file = OpenDefinitionFile(HomePath(path));
     if (!file)
         return names;
-    CNameListReader reader(file.get(), false);
+    CNameListReader reader(file.get(), trimBlanks);
     std::string name;
     while (reader.Next(name))
         names.push_back(name);
@@ -68,8 +69,10 @@ CatalogHealth HealthOf(FindingKind kind) {
 class CReport {
 public:
     explicit CReport(VerifyReport& report) : m_report(report) {}
-    void Add(FindingKind kind, std::string object, std::string text) {
-        m_report.findings.push_back({kind, std::move(object), std::move(text)});
+    void Add(FindingKind kind, std::string object, std::string text, std::string objectType = {},
+             std::string privilege = {}, std::string grantee = {}) {
+        m_report.findings.push_back({kind, std::move(object), std::move(text), std::move(objectType),
+                                     std::move(privilege), std::move(grantee)});
     }
 
 private:
@@ -101,9 +104,9 @@ void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CRepor
     std::sort(lines.begin(), lines.end());
     const std::string head = qualified + " (" + object.type + ") is invalid";
     if (lines.empty())
-        out.Add(FindingKind::InvalidObject, qualified, head);
+        out.Add(FindingKind::InvalidObject, qualified, head, object.type);
     for (const auto& line : lines)
-        out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second);
+        out.Add(FindingKind::InvalidObject, qualified, head + ": " + line.second, object.type);
 }
 
 // Grants on SYS objects to PUBLIC and to the monitoring role, as "PRIVILEGE NAME", in one
@@ -121,15 +124,41 @@ bool ReadSysGrants(COCISession* session, NameSet& publicGrants, NameSet& roleGra
         ":role", kRole);
 }
 
+// The monitoring role's own grants, as its installation step gives them: SELECT on each
+// object of Config/mr.od (read as that step reads it) and two system privileges.
+bool VerifyRoleGrants(COCISession* session, const NameSet& roleGrants, CReport& out) {
+    for (const auto& name : SysListNames("./Config/mr.od", true))
+        if (!roleGrants.count("SELECT " + name))
+            out.Add(FindingKind::MissingGrant, "SYS." + name,
+                    "SELECT on SYS." + name + " is not granted to " + std::string(kRole), {}, "SELECT", kRole);
+    NameSet privileges;
+    if (!RunDictionaryQuery(
+            session, "SELECT privilege FROM sys.dba_sys_privs WHERE grantee = :role",
+            [&](const QueryRow& row) {
+                if (!row.empty())
+                    privileges.insert(row[0]);
+                return true;
+            },
+            ":role", kRole))
+        return false;
+    for (const char* privilege : {"ALTER SYSTEM", "ALTER SESSION"})
+        if (!privileges.count(privilege))
+            out.Add(FindingKind::MissingGrant, {}, std::string(privilege) + " is not granted to " + kRole, {},
+                    privilege, kRole);
+    return true;
+}
+
 // The SYS views of the release's list with their grants, and the grants on its SYS packages.
 bool VerifySysObjects(COCISession* session, const std::string& label, CReport& out) {
-    NameSet sysViews;
+    NameSet sysViews, invalidViews;
     if (!RunDictionaryQuery(session,
-                            "SELECT object_name FROM sys.dba_objects WHERE owner = 'SYS' AND object_type = 'VIEW' "
-                            "AND object_name LIKE 'T%'",
+                            "SELECT object_name, status FROM sys.dba_objects WHERE owner = 'SYS' AND object_type = "
+                            "'VIEW' AND object_name LIKE 'T%'",
                             [&](const QueryRow& row) {
                                 if (!row.empty())
                                     sysViews.insert(row[0]);
+                                if (row.size() >= 2 && row[1] == "INVALID")
+                                    invalidViews.insert(row[0]);
                                 return true;
                             }))
         return false;
@@ -141,13 +170,16 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
     NameSet publicGrants, roleGrants;
     if (!ReadSysGrants(session, publicGrants, roleGrants))
         return false;
+    if (roleExists && !VerifyRoleGrants(session, roleGrants, out))
+        return false;
     auto checkGrant = [&](const std::string& privilege, const std::string& name) {
         const std::string object = "SYS." + name;
         if (!publicGrants.count(privilege + " " + name))
-            out.Add(FindingKind::MissingGrant, object, privilege + " on " + object + " is not granted to PUBLIC");
+            out.Add(FindingKind::MissingGrant, object, privilege + " on " + object + " is not granted to PUBLIC", {},
+                    privilege, "PUBLIC");
         if (roleExists && !roleGrants.count(privilege + " " + name))
             out.Add(FindingKind::MissingGrant, object,
-                    privilege + " on " + object + " is not granted to " + std::string(kRole));
+                    privilege + " on " + object + " is not granted to " + std::string(kRole), {}, privilege, kRole);
     };
     for (const auto& listed : SysListNames("./Config/View/sysview." + label + ".od")) {
         const std::string view = "T" + listed;
@@ -155,10 +187,55 @@ bool VerifySysObjects(COCISession* session, const std::string& label, CReport& o
             out.Add(FindingKind::MissingSysView, "SYS." + view, "the view SYS." + view + " is missing");
             continue;
         }
+        if (invalidViews.count(view))
+            out.Add(FindingKind::InvalidObject, "SYS." + view, "SYS." + view + " (VIEW) is invalid", "VIEW");
         checkGrant("SELECT", view);
     }
     for (const auto& package : SysListNames("./Config/PLSQL/SysPackage." + label + ".od"))
         checkGrant("EXECUTE", package);
+    return true;
+}
+
+// The roles, system privileges and quota the installation's owner step gives TAMREL.
+bool VerifyOwnerGrants(COCISession* session, CReport& out) {
+    NameSet roles, privileges, quotas;
+    auto collect = [](NameSet& into) {
+        return [&into](const QueryRow& row) {
+            if (!row.empty())
+                into.insert(row[0]);
+            return true;
+        };
+    };
+    if (!RunDictionaryQuery(session, "SELECT granted_role FROM sys.dba_role_privs WHERE grantee = 'TAMREL'",
+                            collect(roles)) ||
+        !RunDictionaryQuery(session, "SELECT privilege FROM sys.dba_sys_privs WHERE grantee = 'TAMREL'",
+                            collect(privileges)))
+        return false;
+    const int major = session->m_nMajorVersion;
+    for (const OwnerGrant& grant : CatalogOwnerGrants(major)) {
+        if ((grant.role ? roles : privileges).count(grant.name))
+            continue;
+        out.Add(FindingKind::OwnerPrivilege, kOwner,
+                std::string(kOwner) + " lacks the " + (grant.role ? "role " : "system privilege ") + grant.name,
+                grant.role ? "ROLE" : "SYSTEM PRIVILEGE", grant.name, kOwner);
+    }
+    if (major < kOwnerQuotaFromMajor)
+        return true;
+    const std::string tablespace =
+        QueryFirstValue(session, "SELECT default_tablespace FROM sys.dba_users WHERE username = 'TAMREL'");
+    if (!RunDictionaryQuery(session,
+                            "SELECT tablespace_name, max_bytes FROM sys.dba_ts_quotas WHERE username = 'TAMREL'",
+                            [&quotas](const QueryRow& row) {
+                                // -1: UNLIMITED
+                                if (row.size() >= 2 && row[1] == "-1")
+                                    quotas.insert(row[0]);
+                                return true;
+                            }))
+        return false;
+    if (!tablespace.empty() && !quotas.count(tablespace))
+        out.Add(FindingKind::OwnerPrivilege, tablespace,
+                std::string(kOwner) + " has no unlimited quota on its default tablespace " + tablespace, "QUOTA",
+                "QUOTA", kOwner);
     return true;
 }
 
@@ -212,7 +289,7 @@ void Finish(VerifyReport& report) {
 }
 
 bool Unreachable(VerifyReport& report, const std::string& reason) {
-    report.findings.insert(report.findings.begin(), {FindingKind::Connection, report.service, reason});
+    report.findings.insert(report.findings.begin(), {FindingKind::Connection, report.service, reason, {}, {}, {}});
     Finish(report);
     return false;
 }
@@ -237,7 +314,8 @@ bool VerifyInstalled(COCISession* session, const VerifyRequest& request, const C
                     "the index " + std::string(kOwner) + "." + index + " is missing");
     for (const auto& object : state.invalid)
         AddInvalid(session, object, out);
-    if (!VerifySysObjects(session, report.label, out) || !VerifyTablespaces(session, request, out))
+    if (!VerifyOwnerGrants(session, out) || !VerifySysObjects(session, report.label, out) ||
+        !VerifyTablespaces(session, request, out))
         return false;
     AddDrift(state, out);
     return true;
@@ -319,6 +397,8 @@ std::string FindingKindWord(FindingKind kind) {
         return "missing SYS view";
     case FindingKind::MissingGrant:
         return "missing grant";
+    case FindingKind::OwnerPrivilege:
+        return "owner privilege";
     case FindingKind::Tablespace:
         return "tablespace";
     case FindingKind::Drift:

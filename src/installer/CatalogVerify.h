@@ -25,6 +25,7 @@ enum class FindingKind {
     InvalidObject,  // present but INVALID (one finding per DBA_ERRORS line)
     MissingSysView, // a SYS.T... view of the release's list is absent
     MissingGrant,   // a SYS view's grant to PUBLIC or to the monitoring role is absent
+    OwnerPrivilege, // a role, system privilege or quota the installation gives TAMREL is absent
     Tablespace,     // the owner's default or temporary tablespace differs from the list entry
     Drift,          // an object in the TAMREL schema that the catalog does not make
     CatalogFiles,   // Config/ has nothing for the label, so nothing could be compared
@@ -35,6 +36,13 @@ struct VerifyFinding {
     FindingKind kind = FindingKind::Connection;
     std::string object; // "TAMREL.NAME", "SYS.TV_$SESSION", a tablespace name; may be empty
     std::string text;   // one line saying what is wrong
+    // Read by a repair, which never takes them out of the text: an invalid unit's
+    // DBA_OBJECTS type ("PACKAGE BODY"); a missing grant's privilege and grantee; for the
+    // owner, "ROLE", "SYSTEM PRIVILEGE" or "QUOTA" with the role or privilege (the quota's
+    // tablespace is the object).
+    std::string objectType;
+    std::string privilege;
+    std::string grantee;
 };
 
 struct VerifyRequest {

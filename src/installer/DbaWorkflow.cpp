@@ -105,12 +105,9 @@ bool CCatalogInstaller::ConnectDba(const DbaAccount& account, const ConnectFeedb
     return true;
 }
 
-bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
-    AppendLog(serviceName + " : start installation.");
+bool CCatalogInstaller::ConnectStoredEntry(const std::string& serviceName) {
     m_report = {};
     m_report.step = "list entry";
-    m_bSucceeded = false;
-    m_bRunning = true;
     ConfigEntry entry{};
     DbaAccount account;
     auto wipe = [&] {
@@ -119,26 +116,33 @@ bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
     };
     if (!ReadConfigEntry(serviceName, entry)) {
         wipe();
-        m_bRunning = false;
         return false;
     }
     std::string error;
     if (!StoredAccount(entry, account, error)) {
         wipe();
         ShowMessage(error, MsgButtons::Ok, MsgIcon::None);
-        m_bRunning = false;
         return false;
     }
     OnStoredPasswordRead(account.password);
     const bool connected =
         ConnectDba(account, BatchConnectFeedback([this](const std::string& line) { AppendLog(line); }));
     wipe();
-    if (!connected) {
+    if (!connected)
+        return false;
+    SetTargets(ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szDefaultTablespace),
+               ConfigFieldText(entry.szTemporaryTablespace));
+    return true;
+}
+
+bool CCatalogInstaller::RunStoredEntry(const std::string& serviceName) {
+    AppendLog(serviceName + " : start installation.");
+    m_bSucceeded = false;
+    m_bRunning = true;
+    if (!ConnectStoredEntry(serviceName)) {
         m_bRunning = false;
         return false;
     }
-    SetTargets(ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szDefaultTablespace),
-               ConfigFieldText(entry.szTemporaryTablespace));
     NoteVersionBefore();
     Install();
     m_bRunning = false;

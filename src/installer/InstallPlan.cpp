@@ -25,8 +25,9 @@ private:
     std::vector<PlanQuestion>& m_questions;
 };
 
-bool RunAsPlan(CCatalogInstaller& engine, IMessageService* answers, InstallPlan& plan,
-               const std::function<bool()>& run) {
+} // namespace
+
+bool PlanRun(CCatalogInstaller& engine, IMessageService* answers, InstallPlan& plan, const std::function<bool()>& run) {
     auto statements = std::make_shared<db::CStatementPlan>();
     CQuestionRecorder recorder(answers, plan.questions);
     bool made = false;
@@ -39,8 +40,6 @@ bool RunAsPlan(CCatalogInstaller& engine, IMessageService* answers, InstallPlan&
     plan.statements.insert(plan.statements.end(), statements->Statements().begin(), statements->Statements().end());
     return made;
 }
-
-} // namespace
 
 std::string AnswerWord(MsgAnswer answer) {
     switch (answer) {
@@ -58,13 +57,13 @@ std::string AnswerWord(MsgAnswer answer) {
 
 bool PlanInstall(CCatalogInstaller& engine, IMessageService* answers, InstallPlan& plan) {
     plan.service = engine.ServiceName();
-    return RunAsPlan(engine, answers, plan, [&engine] { return engine.Install(); });
+    return PlanRun(engine, answers, plan, [&engine] { return engine.Install(); });
 }
 
 bool PlanStoredEntry(CCatalogInstaller& engine, const std::string& service, IMessageService* answers,
                      InstallPlan& plan) {
     plan.service = service;
-    return RunAsPlan(engine, answers, plan, [&engine, &service] { return engine.RunStoredEntry(service); });
+    return PlanRun(engine, answers, plan, [&engine, &service] { return engine.RunStoredEntry(service); });
 }
 
 } // namespace tamrel

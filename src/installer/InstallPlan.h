@@ -6,6 +6,7 @@
 #include "common/MessageService.h"
 #include "db/StatementRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ bool PlanInstall(CCatalogInstaller& engine, IMessageService* answers, InstallPla
 // A batch run's stored entry as a plan: its connection is real, the rest as PlanInstall.
 bool PlanStoredEntry(CCatalogInstaller& engine, const std::string& service, IMessageService* answers,
                      InstallPlan& plan);
+
+// Any run of the engine (`run` calls Install, Repair, ...) as a plan, as PlanInstall makes it.
+bool PlanRun(CCatalogInstaller& engine, IMessageService* answers, InstallPlan& plan, const std::function<bool()>& run);
 
 // The word for an answer ("yes", "no", "ok", "cancel").
 std::string AnswerWord(MsgAnswer answer);

@@ -52,7 +52,7 @@ protected:
         CliResult r = RunCli({"sandbox", "sql", service, sql});
         ASSERT_EQ(r.exitCode, 0) << sql << "\n" << r.All();
     }
-    // DML needs a commit, which `sandbox sql` does not give: an in-process SYS session does.
+    // DML committed by an in-process SYS session (`sandbox sql` commits too).
     static void SqlCommitted(const std::string& service, const std::string& sql) {
         sandbox::CSandboxSession session;
         ASSERT_EQ(session.ConnectInternal(service), 0);
@@ -382,7 +382,8 @@ TEST_F(CliIfNeededTest, BatchInstallsOnlyWhereNeeded) {
     EXPECT_EQ(first["result"], "Unchanged");
     EXPECT_EQ(first["changed"], false);
     EXPECT_EQ(second["service"], "ORA10G");
-    EXPECT_EQ(second["result"], "Success");
+    // The version is the shipped one: the missing view is mended in place, not installed.
+    EXPECT_EQ(second["result"], "Repaired");
     EXPECT_EQ(second["changed"], true);
     EXPECT_EQ(Changes("ORA9I"), 0);
     VerifyJson("ORA10G", 0);

@@ -159,6 +159,47 @@ private slots:
         QCOMPARE(Result(m_pDlg->List(), 0), QString());
         QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21595)));
     }
+
+    // Repair, beside Verify in the context menu: offered only for a selected row whose
+    // Verify found a current version with something to mend; it mends in place, keeps the
+    // collected rows and the row then says "Repaired".
+    void repairSelectedMendsInPlace() {
+        Open({{"ORA10G"}, {"ORA9I"}});
+        InstallByBatch();
+        QCOMPARE(sandbox::RunAsSysdba("ORA10G", "DROP VIEW SYS.TV_$SESSION").status, 0);
+        QCOMPARE(
+            sandbox::RunAsSysdba("ORA10G", "INSERT INTO tamrel.tamrel_snap_sgastat (snap_id, name) VALUES (1, 'x')")
+                .status,
+            0);
+        QCOMPARE(
+            sandbox::RunAsSysdba("ORA9I", "UPDATE tamrel.tamrel_catalog_version SET catalog_version = '3.0'").status,
+            0);
+        m_pDlg->List()->selectRow(0);
+        QVERIFY(!m_pDlg->CanRepairSelected()); // not verified yet
+        VerifyChecked();
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(LoadStr(21593)));
+        QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21592)));
+        m_pDlg->List()->selectRow(1);
+        QVERIFY(!m_pDlg->CanRepairSelected()); // outdated: an installation's work
+        m_pDlg->List()->selectRow(0);
+        QVERIFY(m_pDlg->CanRepairSelected());
+
+        const size_t messagesBefore = m_pMessages->Messages().size();
+        m_pDlg->OnRepairSelected();
+        QVERIFY(m_pDlg->IsVerifyActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->IsVerifyActive(), 60000);
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(LoadStr(21609)));
+        QCOMPARE(Result(m_pDlg->List(), 1), QString::fromStdString(LoadStr(21592))); // left as it was
+        QCOMPARE(m_pMessages->Messages().size(), messagesBefore);
+        const QStringList log = LogLines(m_pDlg.get());
+        QVERIFY2(AnyLineContains(log, "mended SYS.TV_$SESSION"), qPrintable(log.join('\n')));
+        QVERIFY(!m_pDlg->CanRepairSelected());
+        const sandbox::SqlResult rows =
+            sandbox::RunAsSysdba("ORA10G", "SELECT count(*) FROM tamrel.tamrel_snap_sgastat");
+        QCOMPARE(QString::fromStdString(rows.rows.at(0).at(0).value_or("")), QString("1"));
+        VerifyChecked();
+        QCOMPARE(Result(m_pDlg->List(), 0), QString::fromStdString(FormatStr(21591, {ShippedCatalogVersion()})));
+    }
 };
 
 QTEST_MAIN(VerifyTest)

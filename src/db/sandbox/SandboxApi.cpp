@@ -1,6 +1,7 @@
 #include "db/sandbox/SandboxApi.h"
 
 #include "common/HomeDirectory.h"
+#include "db/StatementRecorder.h"
 #include "db/sandbox/OraError.h"
 #include "db/sandbox/SandboxSession.h"
 #include "db/sandbox/SessionKills.h"
@@ -279,6 +280,12 @@ SqlResult RunAsSysdba(const std::string& service, const std::string& sql) {
     tamrel::db::Row row;
     while (stmt->Fetch(row) == tamrel::db::kStatusSuccess)
         result.rows.push_back(row);
+    // A statement that changed rows is kept, as SQL*Plus commits when it exits; the session
+    // would roll it back when it ends.
+    if (!tamrel::db::IsQueryStatement(sql) && session.Commit() != 0) {
+        result.status = tamrel::db::kStatusError;
+        result.error = session.LastError();
+    }
     return result;
 }
 

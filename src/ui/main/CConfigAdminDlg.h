@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -68,6 +69,11 @@ public:
     void OnVerifyChecked();
     void OnVerifySelected();
     bool IsVerifyActive() const { return m_bVerifyActive; }
+    // Repair (the context menu's entry beside Verify): the selected rows whose last Verify
+    // found a current version with something to mend, mended in place on the same worker
+    // as Verify (CConfigAdminDlgRepair.cpp). CanRepairSelected is the entry's enabled state.
+    void OnRepairSelected();
+    bool CanRepairSelected() const;
 
     CColorListCtrl* List() const { return m_pList; }
     tamrel::ui::CLogBox* LogBox() const { return m_pLogBox; }
@@ -97,6 +103,8 @@ private:
     void OnListContextMenu(const QPoint& position);
     void StartVerify(const std::vector<int>& rows);
     void VerifyThread(std::vector<std::pair<int, std::string>> targets);
+    std::vector<int> SelectedRepairableRows() const;
+    void RepairThread(std::vector<std::pair<int, std::string>> targets);
 
     // The batch worker's reach into the window: each a blocking call run by the UI thread.
     void SetRunButtons(bool running);
@@ -131,5 +139,7 @@ private:
     std::thread m_verifyThread;
     std::atomic<bool> m_bVerifyActive{false};
     std::atomic<bool> m_bVerifyAbort{false};
+    // Services whose last Verify found a current version with findings a repair mends.
+    std::set<std::string> m_repairable;
     bool m_bFittedToColumns = false;
 };

@@ -4,6 +4,7 @@
 #include "common/MessageService.h"
 #include "installer/CatalogState.h"
 #include "installer/CatalogVerify.h"
+#include "installer/RepairWork.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
@@ -69,6 +70,9 @@ void CConfigAdminDlg::OnListContextMenu(const QPoint& position) {
     verify->setEnabled(!m_bBatchActive && !m_bVerifyActive && !m_bRunning &&
                        !m_pList->selectionModel()->selectedRows().isEmpty());
     connect(verify, &QAction::triggered, this, [this] { OnVerifySelected(); });
+    QAction* repair = menu.addAction(QString::fromStdString(tamrel::LoadStr(tamrel::str::kRepair)));
+    repair->setEnabled(CanRepairSelected());
+    connect(repair, &QAction::triggered, this, [this] { OnRepairSelected(); });
     menu.exec(m_pList->viewport()->mapToGlobal(position));
 }
 
@@ -117,9 +121,16 @@ void CConfigAdminDlg::VerifyThread(std::vector<std::pair<int, std::string>> targ
         const bool reached = !(m_bVerifyAbort && report.health == tamrel::CatalogHealth::Unreachable);
         const std::string state = reached ? tamrel::ui::LocalizedStateText(report) : std::string();
         const std::vector<std::string> lines = reached ? ReportLines(report) : std::vector<std::string>{};
+        // Repair is offered for this row only where it would mend something in place.
+        const bool repairable =
+            reached && tamrel::RepairRefusal(report).empty() && !tamrel::PlanRepairWork(report).Empty();
         QMetaObject::invokeMethod(
             this,
-            [this, row = row, service = service, state, lines] {
+            [this, row = row, service = service, state, lines, repairable] {
+                if (repairable)
+                    m_repairable.insert(service);
+                else
+                    m_repairable.erase(service);
                 // The rows cannot change during a verification; the name is checked all the same.
                 QTableWidgetItem* name = m_pList->item(row, ColServiceName);
                 if (name && name->text().toStdString() == service)

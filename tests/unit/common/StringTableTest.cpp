@@ -27,7 +27,7 @@ TEST(StringTable, HoldsTheProgramTextsByNumber) {
     EXPECT_EQ(LoadStr(99999), "");
     int count = 0;
     const int* ids = StringIds(&count);
-    EXPECT_EQ(count, 103); // with the texts of container databases, of verify, of storage and of a mounted PDB
+    EXPECT_EQ(count, 107); // with the texts of container databases, of verify, of storage, of a mounted PDB, of repair
     EXPECT_EQ(ids[0], 18639);
 }
 
