@@ -168,7 +168,7 @@ EXAMPLES = r"""
 
 RETURN = r"""
 result:
-  description: The program's result for the database (C(Success), C(Unchanged), C(Planned), C(Removed), C(Nothing to remove), C(Verified)).
+  description: The program's result for the database (C(Success), C(Repaired), C(Unchanged), C(Planned), C(Removed), C(Nothing to remove), C(Verified)).
   returned: always
   type: str
   sample: Unchanged
@@ -423,7 +423,8 @@ class Catalog:
         data, rc = self.run("install", *(self.install_args() + list(extra)))
         results = data.get("results") or []
         item = results[0] if results else {}
-        if rc != 0 or item.get("result") not in ("Success", "Unchanged", "Planned"):
+        # A current catalog with findings is mended in place ("Repaired"), rows kept.
+        if rc != 0 or item.get("result") not in ("Success", "Unchanged", "Planned", "Repaired"):
             raise CommandFailed(self.reason(data, item))
         return item, rc
 
