@@ -74,9 +74,8 @@ int CmdSecrets(const Args& args) {
         ConfigEntry entry = PlainConfigEntry(entries[index]);
         auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
         const std::string service = ConfigFieldText(entry.szServiceName);
-        if (!named.empty() && std::none_of(named.begin(), named.end(), [&](const std::string& n) {
-                return installer::EqualsNoCase(n, service);
-            })) {
+        if (!named.empty() && std::none_of(named.begin(), named.end(),
+                                           [&](const std::string& n) { return installer::EqualsNoCase(n, service); })) {
             wipe();
             continue;
         }

@@ -46,7 +46,8 @@ void ForgetKeyringItemUnlessUsed(const ConfigEntry& gone, const std::string& rec
         return;
     bool used = false;
     for (size_t at = 0; !used && at + kConfigRecordSize <= records.size(); at += kConfigRecordSize) {
-        ConfigEntry kept = PlainConfigEntry(DecodeConfigRecord(reinterpret_cast<const unsigned char*>(records.data() + at)));
+        ConfigEntry kept =
+            PlainConfigEntry(DecodeConfigRecord(reinterpret_cast<const unsigned char*>(records.data() + at)));
         used = SameKeyringItem(gone, kept);
         std::fill(std::begin(kept.szPassword), std::end(kept.szPassword), '\0');
     }

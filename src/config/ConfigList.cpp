@@ -110,11 +110,11 @@ bool PositionForSave(std::FILE* file, int fd, const ConfigEntry& entry, const Sa
     ConfigRecord record;
     if (target.byIndex) {
         const long offset = static_cast<long>(target.index * kConfigRecordSize);
-        const bool same = std::fseek(file, offset, SEEK_SET) == 0 &&
-                          std::fread(record, 1, kConfigRecordSize, file) == kConfigRecordSize &&
-                          ConfigRecordNameMatches(record, ConfigFieldText(entry.szServiceName)) &&
-                          ConfigRecordNameMatches(record + offsetof(ConfigEntry, szUserName),
-                                                  ConfigFieldText(entry.szUserName));
+        const bool same =
+            std::fseek(file, offset, SEEK_SET) == 0 &&
+            std::fread(record, 1, kConfigRecordSize, file) == kConfigRecordSize &&
+            ConfigRecordNameMatches(record, ConfigFieldText(entry.szServiceName)) &&
+            ConfigRecordNameMatches(record + offsetof(ConfigEntry, szUserName), ConfigFieldText(entry.szUserName));
         if (!same) {
             const std::string text = "the list file " + ListPath() + " changed while it was worked on: its record " +
                                      std::to_string(target.index + 1) + " is no longer " +
@@ -499,8 +499,7 @@ ConfigEntry PlainConfigEntry(const ConfigEntry& listed) {
 
 namespace {
 
-bool SaveRecordWithPassword(ConfigEntry entry, PasswordStorage storage, const SaveTarget& target,
-                            std::string* error) {
+bool SaveRecordWithPassword(ConfigEntry entry, PasswordStorage storage, const SaveTarget& target, std::string* error) {
     auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
     if (storage == PasswordStorage::External || ConfigFieldText(entry.szUserName) == kExternalUserName) {
         wipe();

@@ -163,8 +163,8 @@ KeyringResult StoreKeyringPassword(const KeyringKey& key, const std::string& pas
     if (!SessionBusNamed(&why))
         return {KeyringStatus::Unavailable, why};
 #if TAMREL_HAVE_LIBSECRET
-    const std::string label = "Tamrel administrator password for " + Key(key.user) + "@" + Key(key.service) + " (" +
-                              key.listFile + ")";
+    const std::string label =
+        "Tamrel administrator password for " + Key(key.user) + "@" + Key(key.service) + " (" + key.listFile + ")";
     GError* error = nullptr;
     if (!secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr,
                                     &error, "service", Key(key.service).c_str(), "user", Key(key.user).c_str(), "list",
@@ -198,8 +198,8 @@ KeyringResult LookupKeyringPassword(const KeyringKey& key, std::string& password
             return FromError(searchError, "the keyring did not give the password");
         if (legacy.FirstPassword(password))
             return {};
-        return {KeyringStatus::NotFound, "the keyring holds no password for " + Key(key.user) + "@" +
-                                             Key(key.service) + " of " + key.listFile};
+        return {KeyringStatus::NotFound,
+                "the keyring holds no password for " + Key(key.user) + "@" + Key(key.service) + " of " + key.listFile};
     }
     password = found;
     secret_password_free(found); // wipes the keyring's copy

@@ -4,8 +4,8 @@
 #include "support/GuiTestUtil.h"
 #include "support/MessageRecorder.h"
 
-#include "config/ConfigList.h"
 #include "config/ConfigKeyring.h"
+#include "config/ConfigList.h"
 #include "ui/wizard/CInstallDlg.h"
 
 #include <QComboBox>
