@@ -5,7 +5,6 @@
 #include "KeyringItems.h"
 
 #include "config/ConfigList.h"
-#include "db/sandbox/SandboxSeeder.h"
 #include "deffile/ScrambleCodec.h"
 
 #include <filesystem>
@@ -13,7 +12,7 @@
 namespace tamrel::test {
 namespace {
 
-const std::string kSystemPassword = sandbox::kDefaultSystemPassword;
+const std::string kSystemPassword = "manager"; // SYSTEM's in a new sandbox
 
 std::string ListFileOf(const CTempHome& home) {
     return std::filesystem::weakly_canonical(home.File(kConfigListFileName)).string();
@@ -89,8 +88,9 @@ TEST_F(CliKeyringTest, AnEntryThatStopsUsingItsItemTakesItOutOfTheKeyring) {
             EXPECT_EQ(CountKeyringItems("ORA10G", user), 1) << user;
         }
         EXPECT_EQ(StorageOf("ORA10G"), c.storage);
-        if (c.storage != "not listed")
+        if (c.storage != "not listed") {
             EXPECT_EQ(StateOf("ORA10G").rfind("current|", 0), 0u) << StateOf("ORA10G");
+        }
     }
 }
 
