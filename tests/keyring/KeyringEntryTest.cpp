@@ -36,13 +36,6 @@ TEST_F(CliKeyringTest, AnEntryThatStopsUsingItsItemTakesItOutOfTheKeyring) {
     const Env sysPassword = {{"TAMREL_DBA_PASSWORD", kSysPassword}};
     const Env systemPassword = {{"TAMREL_DBA_PASSWORD", kSystemPassword}};
     const Step toSystem = {{"passwd", "ORA10G", "--user", "SYSTEM"}, systemPassword, 0};
-    const std::vector<std::string> install = {
-        "install", "--yes", "--quiet", "--service", "ORA10G", "--default-tablespace", "USERS", "--temporary-tablespace",
-        "TEMP"};
-    auto with = [](std::vector<std::string> args, std::vector<std::string> more) {
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
     const FollowCase cases[] = {
         {"passwd --external-auth",
          {{{"sandbox", "wallet", "add", "ORA10G", "SYS"}, {{"TAMREL_SANDBOX_WALLET_PASSWORD", kSysPassword}}, 0},
@@ -52,7 +45,10 @@ TEST_F(CliKeyringTest, AnEntryThatStopsUsingItsItemTakesItOutOfTheKeyring) {
          "external"},
         {"passwd --user SYSTEM", {toSystem}, {"SYS"}, {{"SYSTEM", kSystemPassword}}, "keyring"},
         {"install --store-password scrambled",
-         {{with(install, {"--store-password", "scrambled"}), sysPassword, 0}},
+         {{{"install", "--yes", "--quiet", "--service", "ORA10G", "--default-tablespace", "USERS",
+            "--temporary-tablespace", "TEMP", "--store-password", "scrambled"},
+           sysPassword,
+           0}},
          {"SYS"},
          {},
          "scrambled"},
@@ -186,6 +182,21 @@ TEST_F(CliKeyringTest, MigrateMovesEveryRecordOfAService) {
     EXPECT_EQ(again.exitCode, 0) << again.All();
     EXPECT_NE(again.out.find("ORA10G (SYS): already in the keyring"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("ORA10G (SYSTEM): already in the keyring"), std::string::npos) << again.out;
+}
+
+// Two records of one service and user share an item: one of them changing leaves it to the other.
+TEST_F(CliKeyringTest, AnItemAnotherRecordStillUsesStays) {
+    WriteList(m_home, {{"ORA10G", "SYS", 1, "USERS", "TEMP", kKeyringPasswordMarker},
+                       {"ORA10G", "SYS", 1, "USERS", "TEMP", kKeyringPasswordMarker}});
+    ASSERT_TRUE(StoreKeyringPassword(ConfigKeyringKey("ORA10G", "SYS"), kSysPassword).Ok());
+    CliResult changed = Run({"passwd", "ORA10G", "--user", "SYSTEM"}, {{"TAMREL_DBA_PASSWORD", kSystemPassword}});
+    ASSERT_EQ(changed.exitCode, 0) << changed.All();
+    EXPECT_EQ(KeyringPassword("ORA10G", "SYSTEM"), kSystemPassword);
+    EXPECT_EQ(KeyringPassword("ORA10G", "SYS"), kSysPassword);
+
+    ASSERT_EQ(Run({"remove", "ORA10G", "--yes"}).exitCode, 0);
+    EXPECT_EQ(CountKeyringItems("ORA10G", "SYS"), 0) << KeyringItemLists("ORA10G", "SYS");
+    EXPECT_EQ(CountKeyringItems("ORA10G", "SYSTEM"), 0) << KeyringItemLists("ORA10G", "SYSTEM");
 }
 
 } // namespace
