@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 namespace tamrel::cli {
 namespace {
@@ -19,15 +18,17 @@ const char* const kHelp =
     "keyring (a Secret Service such as GNOME Keyring or KWallet), keyed by service and user;\n"
     "each entry then holds a marker instead of the password, and every command reads the\n"
     "password from the keyring. Entries that log on externally (/@SERVICE) or whose password\n"
-    "is in the keyring already are left as they are. Without SERVICE every entry is moved.\n"
+    "is in the keyring already are left as they are. Every entry of a SERVICE is moved (one\n"
+    "per user); without SERVICE every entry of the list.\n"
     "tamrel-config list shows where each password is kept.\n\n"
-    "  --json   one JSON object: {\"databases\":[{\"service\",\"result\",\"reason\"}]}, result being\n"
-    "           moved, keyring (already there), external or failed\n\n"
+    "  --json   one JSON object: {\"databases\":[{\"service\",\"user\",\"result\",\"reason\"}]}, result\n"
+    "           being moved, keyring (already there), external or failed\n\n"
     "exit codes: 0 moved (or nothing to move), 1 an entry could not be moved (the others were),\n"
     "            2 usage error, 3 no list file, no keyring, or a SERVICE not in the list\n";
 
 struct Outcome {
     std::string service;
+    std::string user;
     std::string result;
     std::string reason;
 };
@@ -67,20 +68,18 @@ int CmdSecrets(const Args& args) {
             return CommandError("secrets", name + " is not in the list file", kExitNothingDone);
         }
     }
+    // Every record of a named service moves: a list may keep one service for several users.
     std::vector<Outcome> outcomes;
-    std::set<std::string> seen; // a service listed twice is stored (and moved) once
-    for (const ConfigEntry& listed : entries) {
-        ConfigEntry entry = PlainConfigEntry(listed);
+    for (size_t index = 0; index < entries.size(); ++index) {
+        ConfigEntry entry = PlainConfigEntry(entries[index]);
         auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
         const std::string service = ConfigFieldText(entry.szServiceName);
-        if (!seen.insert(installer::ToUpper(service)).second ||
-            (!named.empty() && std::none_of(named.begin(), named.end(), [&](const std::string& n) {
-                return installer::EqualsNoCase(n, service);
-            }))) {
+        if (!named.empty() && std::none_of(named.begin(), named.end(),
+                                           [&](const std::string& n) { return installer::EqualsNoCase(n, service); })) {
             wipe();
             continue;
         }
-        Outcome outcome{service, {}, {}};
+        Outcome outcome{service, ConfigFieldText(entry.szUserName), {}, {}};
         switch (EntryPasswordStorage(entry)) {
         case PasswordStorage::External:
             outcome.result = "external";
@@ -89,8 +88,9 @@ int CmdSecrets(const Args& args) {
             outcome.result = "keyring";
             break;
         case PasswordStorage::Scrambled:
-            outcome.result =
-                SaveConfigEntryWithPassword(entry, PasswordStorage::Keyring, &outcome.reason) ? "moved" : "failed";
+            outcome.result = SaveConfigEntryWithPasswordAt(index, entry, PasswordStorage::Keyring, &outcome.reason)
+                                 ? "moved"
+                                 : "failed";
             break;
         }
         wipe();
@@ -102,7 +102,7 @@ int CmdSecrets(const Args& args) {
     if (options.Has("json")) {
         Json databases = Json::array();
         for (const Outcome& o : outcomes) {
-            Json item = {{"service", o.service}, {"result", o.result}};
+            Json item = {{"service", o.service}, {"user", o.user}, {"result", o.result}};
             if (!o.reason.empty())
                 item["reason"] = o.reason;
             databases.push_back(std::move(item));
@@ -114,7 +114,7 @@ int CmdSecrets(const Args& args) {
                                      : o.result == "keyring"  ? "already in the keyring"
                                      : o.result == "external" ? "external logon: no password stored"
                                                               : "not moved: " + o.reason;
-            std::printf("%s: %s\n", o.service.c_str(), text.c_str());
+            std::printf("%s (%s): %s\n", o.service.c_str(), o.user.c_str(), text.c_str());
         }
     }
     return failed ? kExitFailed : kExitSuccess;

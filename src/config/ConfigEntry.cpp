@@ -1,7 +1,7 @@
 #include "config/ConfigEntry.h"
 
 #include "common/MessageService.h"
-#include "config/Keyring.h"
+#include "config/ConfigKeyring.h"
 #include "res/StringTable.h"
 
 #include <cstring>
@@ -98,7 +98,7 @@ bool ResolveEntryPassword(const ConfigEntry& entry, std::string& password, std::
         break;
     }
     const std::string service = ConfigFieldText(entry.szServiceName), user = ConfigFieldText(entry.szUserName);
-    const KeyringResult found = LookupKeyringPassword(service, user, password);
+    const KeyringResult found = LookupKeyringPassword(EntryKeyringKey(entry), password);
     if (found.Ok())
         return true;
     error = "the password of " + user + "@" + service +

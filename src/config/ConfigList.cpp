@@ -3,6 +3,7 @@
 #include "common/HomeDirectory.h"
 #include "common/MessageService.h"
 #include "config/ConfigFileIo.h"
+#include "config/ConfigKeyring.h"
 #include "config/ConfigListLock.h"
 #include "config/ConfigRecord.h"
 #include "config/Keyring.h"
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,12 +96,62 @@ void TransformPassword(ConfigEntry& entry, bool scramble) {
         UnscrambleBuffer(entry.szPassword, entry.szPassword, length);
 }
 
+// Which record a save overwrites: the first of the entry's name, or the one at `index` (which
+// must still hold the entry's service and user).
+struct SaveTarget {
+    bool byIndex = false;
+    size_t index = 0;
+};
+
+// Positions `file` at the record `target` names; `replaced` receives the record found there
+// (password scrambled). False with `error` when an indexed record is not the entry's.
+bool PositionForSave(std::FILE* file, int fd, const ConfigEntry& entry, const SaveTarget& target,
+                     std::optional<ConfigEntry>& replaced, std::string* error) {
+    ConfigRecord record;
+    if (target.byIndex) {
+        const long offset = static_cast<long>(target.index * kConfigRecordSize);
+        const bool same =
+            std::fseek(file, offset, SEEK_SET) == 0 &&
+            std::fread(record, 1, kConfigRecordSize, file) == kConfigRecordSize &&
+            ConfigRecordNameMatches(record, ConfigFieldText(entry.szServiceName)) &&
+            ConfigRecordNameMatches(record + offsetof(ConfigEntry, szUserName), ConfigFieldText(entry.szUserName));
+        if (!same) {
+            const std::string text = "the list file " + ListPath() + " changed while it was worked on: its record " +
+                                     std::to_string(target.index + 1) + " is no longer " +
+                                     ConfigFieldText(entry.szUserName) + "@" + ConfigFieldText(entry.szServiceName);
+            ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+            SetError(error, text);
+            return false;
+        }
+        replaced = DecodeConfigRecord(record);
+        return std::fseek(file, offset, SEEK_SET) == 0;
+    }
+    // Over the matching record, or at the last whole-record border: a trailing fragment
+    // that readers ignore is overwritten rather than left in front of the new record.
+    long offset;
+    if (std::fseek(file, 0, SEEK_SET) == 0 && FindRecord(file, ConfigFieldText(entry.szServiceName), record)) {
+        offset = std::ftell(file) - static_cast<long>(kConfigRecordSize);
+        replaced = DecodeConfigRecord(record);
+    } else {
+        struct stat info;
+        long length = ::fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+        offset = length - length % static_cast<long>(kConfigRecordSize);
+    }
+    return std::fseek(file, offset, SEEK_SET) == 0;
+}
+
 // Opens the list for a save: creates it (owner-only) when missing, with the service name
 // upper-cased, or opens it for update and positions the file where the record belongs.
-std::FILE* OpenForSave(ConfigEntry& entry, bool& created, std::string* error) {
+std::FILE* OpenForSave(ConfigEntry& entry, const SaveTarget& target, bool& created,
+                       std::optional<ConfigEntry>& replaced, std::string* error) {
     const std::string path = ListPath();
     std::string reason;
     created = !FileExists(path);
+    if (created && target.byIndex) {
+        SetError(error, "the list file " + path + " is gone; nothing saved");
+        ShowMessageId(str::kFileOpenError, MsgButtons::Ok, MsgIcon::Stop);
+        return nullptr;
+    }
     if (created) {
         int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 0600, reason);
         std::FILE* file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
@@ -122,17 +175,10 @@ std::FILE* OpenForSave(ConfigEntry& entry, bool& created, std::string* error) {
         return nullptr;
     }
     ReportOpenPermissions(fd);
-    // Over the matching record, or at the last whole-record border: a trailing fragment
-    // that readers ignore is overwritten rather than left in front of the new record.
-    long offset;
-    if (FindConfigEntry(ConfigFieldText(entry.szServiceName), file)) {
-        offset = std::ftell(file) - static_cast<long>(kConfigRecordSize);
-    } else {
-        struct stat info;
-        long length = ::fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : 0;
-        offset = length - length % static_cast<long>(kConfigRecordSize);
+    if (!PositionForSave(file, fd, entry, target, replaced, error)) {
+        std::fclose(file);
+        return nullptr;
     }
-    std::fseek(file, offset, SEEK_SET);
     return file;
 }
 
@@ -295,7 +341,23 @@ bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* e
     return true;
 }
 
-bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
+namespace {
+
+// The keyring item of the record a save overwrote leaves the keyring when the new record
+// does not use it and no other record of the list does.
+void ForgetReplacedKeyringItem(int fd, const std::optional<ConfigEntry>& replaced, const ConfigEntry& written) {
+    if (!replaced)
+        return;
+    ConfigEntry before = PlainConfigEntry(*replaced), after = PlainConfigEntry(written);
+    std::string records;
+    if (EntryPasswordStorage(before) == PasswordStorage::Keyring && !SameKeyringItem(before, after) &&
+        ::lseek(fd, 0, SEEK_SET) == 0 && ReadAllFrom(fd, records))
+        ForgetKeyringItemUnlessUsed(before, records);
+    std::fill(std::begin(before.szPassword), std::end(before.szPassword), '\0');
+    std::fill(std::begin(after.szPassword), std::end(after.szPassword), '\0');
+}
+
+bool SaveRecord(const ConfigEntry& entry, const SaveTarget& target, std::string* error) {
     SetError(error, {});
     if (const char* field = FirstUnterminatedConfigField(entry)) {
         ShowConfigValueTooLong(field);
@@ -305,13 +367,18 @@ bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
     CConfigListLock lock(CConfigListLock::Mode::Exclusive);
     ConfigEntry stored = entry;
     bool created = false;
-    std::FILE* file = OpenForSave(stored, created, error);
+    std::optional<ConfigEntry> replaced;
+    std::FILE* file = OpenForSave(stored, target, created, replaced, error);
     if (!file)
         return false;
     TransformPassword(stored, true);
     const long offset = std::ftell(file);
     bool written = offset >= 0 && WriteRecordAt(::fileno(file), offset, stored);
     int failure = errno;
+    if (written)
+        ForgetReplacedKeyringItem(::fileno(file), replaced, stored);
+    if (replaced)
+        std::fill(std::begin(replaced->szPassword), std::end(replaced->szPassword), '\0');
     if (std::fclose(file) != 0 && written) {
         failure = errno;
         written = false;
@@ -329,19 +396,24 @@ bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
     return true;
 }
 
+} // namespace
+
+bool SaveConfigEntry(const ConfigEntry& entry, std::string* error) {
+    return SaveRecord(entry, SaveTarget{}, error);
+}
+
 namespace {
 
 // The removed entries' passwords leave the keyring with them (best effort: the list is
 // already without them, and a keyring that cannot be reached keeps an orphan, no more).
-void ForgetKeyringPasswords(const std::string& bytes, const std::string& name) {
+void ForgetKeyringPasswords(const std::string& bytes, const std::string& name, const std::string& kept) {
     for (size_t at = 0; at + kConfigRecordSize <= bytes.size(); at += kConfigRecordSize) {
         const auto* record = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         if (!ConfigRecordNameMatches(record, name))
             continue;
         ConfigEntry entry = DecodeConfigRecord(record);
         TransformPassword(entry, false);
-        if (EntryPasswordStorage(entry) == PasswordStorage::Keyring)
-            ClearKeyringPassword(ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szUserName));
+        ForgetKeyringItemUnlessUsed(entry, kept);
         std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0');
     }
 }
@@ -381,7 +453,8 @@ bool RemoveConfigEntries(const std::string& name, std::string* error) {
         return false;
     }
     const std::string tempPath = HomePath(kTempListFileName).string();
-    if (!WriteTempListFile(tempPath, RecordsWithout(bytes, name), error))
+    const std::string kept = RecordsWithout(bytes, name);
+    if (!WriteTempListFile(tempPath, kept, error))
         return false;
     // The new list is complete and on disk; renaming it over the old one replaces the
     // list in one step, so a crash leaves either list in place, never none.
@@ -393,7 +466,7 @@ bool RemoveConfigEntries(const std::string& name, std::string* error) {
     }
     ConfigFaultPoint("remove.dirsync");
     SyncDirectory(HomeDirectory().string());
-    ForgetKeyringPasswords(bytes, name);
+    ForgetKeyringPasswords(bytes, name, kept);
     return true;
 }
 
@@ -424,13 +497,14 @@ ConfigEntry PlainConfigEntry(const ConfigEntry& listed) {
     return plain;
 }
 
-bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std::string* error) {
+namespace {
+
+bool SaveRecordWithPassword(ConfigEntry entry, PasswordStorage storage, const SaveTarget& target, std::string* error) {
     auto wipe = [&] { std::fill(std::begin(entry.szPassword), std::end(entry.szPassword), '\0'); };
     if (storage == PasswordStorage::External || ConfigFieldText(entry.szUserName) == kExternalUserName) {
         wipe();
     } else if (storage == PasswordStorage::Keyring) {
-        const KeyringResult stored = StoreKeyringPassword(
-            ConfigFieldText(entry.szServiceName), ConfigFieldText(entry.szUserName), ConfigFieldText(entry.szPassword));
+        const KeyringResult stored = StoreKeyringPassword(EntryKeyringKey(entry), ConfigFieldText(entry.szPassword));
         wipe();
         if (!stored.Ok()) {
             if (error)
@@ -439,9 +513,19 @@ bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std
         }
         SetConfigField(entry.szPassword, kKeyringPasswordMarker);
     }
-    const bool saved = SaveConfigEntry(entry, error);
+    const bool saved = SaveRecord(entry, target, error);
     wipe();
     return saved;
+}
+
+} // namespace
+
+bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std::string* error) {
+    return SaveRecordWithPassword(entry, storage, SaveTarget{}, error);
+}
+
+bool SaveConfigEntryWithPasswordAt(size_t index, ConfigEntry entry, PasswordStorage storage, std::string* error) {
+    return SaveRecordWithPassword(entry, storage, SaveTarget{true, index}, error);
 }
 
 } // namespace tamrel

@@ -35,7 +35,8 @@ bool FindConfigEntry(const std::string& name, std::FILE* file);
 bool ReadConfigEntry(const std::string& name, ConfigEntry& entry, std::string* error = nullptr);
 // Overwrites the entry of the same name in place or appends it; the password is
 // given in plain text. Shows its own message and returns false on failure; a failed
-// write leaves the file as it was before it (no partial record).
+// write leaves the file as it was before it (no partial record). The keyring item of the
+// record it overwrites is cleared once no record of the list uses it (as do the saves below).
 bool SaveConfigEntry(const ConfigEntry& entry, std::string* error = nullptr);
 // An entry of ReadConfigList with its password in plain text (as ReadConfigEntry gives it);
 // the caller wipes it.
@@ -44,7 +45,14 @@ ConfigEntry PlainConfigEntry(const ConfigEntry& listed);
 // password goes there and the entry holds the keyring's marker (false with `error`, and
 // nothing saved, when the keyring refuses); an external logon's entry keeps none.
 bool SaveConfigEntryWithPassword(ConfigEntry entry, PasswordStorage storage, std::string* error = nullptr);
-// Rewrites the file without every entry named `name`; false (no message) on failure.
+// SaveConfigEntryWithPassword over the record at `index` (file order, as ReadConfigList gives
+// it) instead of the first of the entry's name: a list may hold several records of one
+// service. Refused with a message, nothing saved, when that record no longer holds the
+// entry's service and user.
+bool SaveConfigEntryWithPasswordAt(size_t index, ConfigEntry entry, PasswordStorage storage,
+                                   std::string* error = nullptr);
+// Rewrites the file without every entry named `name`, and clears their keyring items; false
+// (no message) on failure.
 bool RemoveConfigEntries(const std::string& name, std::string* error = nullptr);
 // Renames autoconfig.conf to the list file when only the seed exists. False only when
 // a seed was there and could not be adopted (no message).

@@ -4,8 +4,8 @@
 #include "support/GuiTestUtil.h"
 #include "support/MessageRecorder.h"
 
+#include "config/ConfigKeyring.h"
 #include "config/ConfigList.h"
-#include "config/Keyring.h"
 #include "ui/wizard/CInstallDlg.h"
 
 #include <QComboBox>
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(tamrel::EntryPasswordStorage(entry), tamrel::PasswordStorage::Keyring);
         QCOMPARE(tamrel::ConfigFieldText(entry.szPassword), std::string(tamrel::kKeyringPasswordMarker));
         std::string stored;
-        QVERIFY(tamrel::LookupKeyringPassword("ORA9I", "SYS", stored).Ok());
+        QVERIFY(tamrel::LookupKeyringPassword(tamrel::ConfigKeyringKey("ORA9I", "SYS"), stored).Ok());
         QCOMPARE(stored, std::string(kSysPassword));
         std::string resolved, error;
         QVERIFY2(tamrel::ResolveEntryPassword(entry, resolved, error), error.c_str());

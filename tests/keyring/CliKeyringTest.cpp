@@ -3,71 +3,10 @@
 // read back by every command, moved there by secrets migrate, rotated there by passwd,
 // taken out with a removed entry, and an absent keyring named as the reason, never an
 // empty password sent instead.
-#include "CliRunner.h"
-#include "OutputForms.h"
-
-#include "config/Keyring.h"
-#include "db/sandbox/SandboxApi.h"
-#include "support/TempHome.h"
-
-#include <gtest/gtest.h>
+#include "CliKeyringFixture.h"
 
 namespace tamrel::test {
 namespace {
-
-const std::string kSysPassword = "change_on_install";
-const std::string kRotated = "Rotated_Secret_83";
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-class CliKeyringTest : public ::testing::Test {
-protected:
-    CliKeyringTest() : m_home(true) {
-        std::string error;
-        EXPECT_TRUE(sandbox::EnsureSandbox(&error)) << error;
-    }
-    void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(KeyringAvailable(&why)) << "the harness's keyring does not answer: " << why;
-    }
-    // Every run is checked for the secrets it must never print.
-    CliResult Run(std::vector<std::string> args, Env env = {}) {
-        CliResult r = RunCli(std::move(args), std::move(env));
-        for (const std::string& secret : {kSysPassword, kRotated})
-            EXPECT_EQ(r.All().find(secret), std::string::npos) << "a password in the output:\n" << r.All();
-        return r;
-    }
-    CliResult Install(const std::string& service, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"install", "--yes",
-                                         "--quiet", "--service",
-                                         service,   "--default-tablespace",
-                                         "USERS",   "--temporary-tablespace",
-                                         "TEMP"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return Run(args, {{"TAMREL_DBA_PASSWORD", kSysPassword}});
-    }
-    std::string StorageOf(const std::string& service) {
-        OrderedJson list = ParseJsonOutput(Run({"list", "--json"}).out);
-        for (const auto& database : list["databases"])
-            if (database["service"] == service)
-                return database["passwordStorage"];
-        return "not listed";
-    }
-    std::string StateOf(const std::string& service, Env env = {}) {
-        CliResult r = Run({"status", service, "--json"}, std::move(env));
-        OrderedJson status = ParseJsonOutput(r.out);
-        if (status.is_discarded() || status["databases"].empty())
-            return "no status: " + r.All();
-        const auto& database = status["databases"][0];
-        return database["state"].get<std::string>() + "|" +
-               (database["reason"].is_string() ? database["reason"].get<std::string>() : std::string());
-    }
-    static std::string KeyringPassword(const std::string& service, const std::string& user) {
-        std::string password;
-        return LookupKeyringPassword(service, user, password).Ok() ? password : "<none>";
-    }
-
-    CTempHome m_home;
-};
 
 TEST_F(CliKeyringTest, InstallKeepsThePasswordInTheKeyringAndEveryCommandReadsItThere) {
     CliResult installed = Install("ORA19C", {"--store-password", "keyring"});
@@ -134,8 +73,8 @@ TEST_F(CliKeyringTest, MigrateMovesScrambledPasswordsAndPasswdRotatesInTheKeyrin
 
     CliResult all = Run({"secrets", "migrate"});
     EXPECT_EQ(all.exitCode, 0) << all.All();
-    EXPECT_NE(all.out.find("ORA10G: already in the keyring"), std::string::npos) << all.out;
-    EXPECT_NE(all.out.find("ORA19C: moved to the keyring"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("ORA10G (SYS): already in the keyring"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("ORA19C (SYS): moved to the keyring"), std::string::npos) << all.out;
     EXPECT_EQ(Run({"secrets", "migrate", "NOT_LISTED"}).exitCode, 3);
 
     ASSERT_EQ(Run({"sandbox", "sql", "ORA10G", "ALTER USER SYS IDENTIFIED BY " + kRotated}).exitCode, 0);
