@@ -56,8 +56,8 @@ int OpenOutputFile(const std::string& path, bool exclusive, std::string& error) 
         errno = EPERM;
         return -1;
     }
-    if (struct stat existing {}; ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-                                 !S_ISLNK(existing.st_mode)) {
+    if (struct stat existing{};
+        ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
         error = path + " exists and is not a regular file: not written";
         errno = EEXIST;
         return -1;
