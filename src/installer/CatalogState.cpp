@@ -201,6 +201,17 @@ bool ReadCatalogState(COCISession* session, const std::string& label, CatalogSta
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> ObjectsNotInCatalog(const CatalogState& state) {
+    std::set<std::string> known(state.expected.begin(), state.expected.end());
+    known.insert(state.expectedIndexes.begin(), state.expectedIndexes.end());
+    known.insert(kVersionTable);
+    std::vector<std::pair<std::string, std::string>> foreign;
+    for (const auto& [name, type] : state.owned)
+        if (!known.count(name) && name.rfind("SYS_", 0) != 0 && name.rfind("BIN$", 0) != 0)
+            foreign.emplace_back(name, type);
+    return foreign;
+}
+
 std::string CatalogStateText(const CatalogState& state) {
     if (!state.ownerExists)
         return "not installed";

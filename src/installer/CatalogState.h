@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COCISession;
@@ -70,6 +71,11 @@ private:
 // With `cache`, the shipped names come from it.
 bool ReadCatalogState(COCISession* session, const std::string& label, CatalogState& state,
                       CShippedNamesCache* cache = nullptr);
+
+// TAMREL's objects the shipped catalog does not make, as (name, type), by name: neither
+// expected nor the version table, nor a name the server gives by itself (key indexes, LOB
+// segments, the recycle bin). What verify calls drift and uninstall lists.
+std::vector<std::pair<std::string, std::string>> ObjectsNotInCatalog(const CatalogState& state);
 
 // "3.1.5.11", "3.1.5.11, incomplete: 3 of 41 objects missing (A, B, C), 1 invalid (X)",
 // "installed (version unknown), incomplete: ..." or "not installed".

@@ -249,22 +249,16 @@ bool ReadSchema(COCISession* session, const std::string& label, UninstallPlan& p
     if (!ReadCatalogState(session, label, state))
         return false;
     plan.catalogFound = state.owned.count(kVersionTable) > 0;
-    std::set<std::string> known(state.expected.begin(), state.expected.end());
-    known.insert(state.expectedIndexes.begin(), state.expectedIndexes.end());
-    known.insert(kVersionTable);
-    for (const auto& [name, type] : state.owned) {
-        // Names the server gives (key indexes, LOB segments, the recycle bin) go with their table.
-        if (name.rfind("SYS_", 0) == 0 || name.rfind("BIN$", 0) == 0)
+    for (const auto& [name, type] : ObjectsNotInCatalog(state))
+        plan.foreignObjects.push_back({type, name, type == "TABLE" ? CountRows(session, name) : -1});
+    for (const auto& name : state.expected) {
+        auto owned = state.owned.find(name);
+        if (owned == state.owned.end() || owned->second != "TABLE" ||
+            !installer::StartsWithNoCase(name, "TAMREL_OPTION"))
             continue;
-        if (!known.count(name)) {
-            plan.foreignObjects.push_back({type, name, type == "TABLE" ? CountRows(session, name) : -1});
-            continue;
-        }
-        if (type == "TABLE" && installer::StartsWithNoCase(name, "TAMREL_OPTION")) {
-            const long long rows = CountRows(session, name);
-            if (rows != 0)
-                plan.optionRows.push_back({type, name, rows});
-        }
+        const long long rows = CountRows(session, name);
+        if (rows != 0)
+            plan.optionRows.push_back({"TABLE", name, rows});
     }
     return true;
 }

@@ -79,12 +79,6 @@ private:
     VerifyReport& m_report;
 };
 
-// Objects the server makes on its own in a schema (key indexes, LOB segments, the recycle
-// bin), never counted as drift.
-bool IsServerMadeName(const std::string& name) {
-    return name.rfind("SYS_", 0) == 0 || name.rfind("BIN$", 0) == 0;
-}
-
 // Every DBA_ERRORS line of an invalid unit as its own finding.
 void AddInvalid(COCISession* session, const InvalidCatalogObject& object, CReport& out) {
     const std::string qualified = std::string(kOwner) + "." + object.name;
@@ -264,13 +258,9 @@ bool VerifyTablespaces(COCISession* session, const VerifyRequest& request, CRepo
 }
 
 void AddDrift(const CatalogState& state, CReport& out) {
-    NameSet known(state.expected.begin(), state.expected.end());
-    known.insert(state.expectedIndexes.begin(), state.expectedIndexes.end());
-    known.insert(kVersionTable);
-    for (const auto& [name, type] : state.owned)
-        if (!known.count(name) && !IsServerMadeName(name))
-            out.Add(FindingKind::Drift, std::string(kOwner) + "." + name,
-                    type + " " + kOwner + "." + name + " is not part of the shipped catalog");
+    for (const auto& [name, type] : ObjectsNotInCatalog(state))
+        out.Add(FindingKind::Drift, std::string(kOwner) + "." + name,
+                type + " " + kOwner + "." + name + " is not part of the shipped catalog");
 }
 
 void Finish(VerifyReport& report) {
