@@ -4,7 +4,8 @@
 # command's --help), and packaging/man/<program>.h2m adds what --help does not hold
 # (name line, environment, files, exit status, see also).
 #   packaging/man/make-man.sh BUILD_BIN_DIR OUT_DIR
-# Writes OUT_DIR/tamrel-config.1, OUT_DIR/TamrelConfigAdmin.1 and OUT_DIR/odtool.1.
+# Writes OUT_DIR/tamrel-config.1, OUT_DIR/TamrelConfigAdmin.1 and OUT_DIR/tamrel-odtool.1:
+# the build's odtool installs as tamrel-odtool, and its page says so.
 # Needs help2man (Debian: help2man). The generated pages are not kept in the sources.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,11 +42,14 @@ for command in \$(printf '%s\n' "\$text" | sed -n '/^commands:/,/^\$/p' | awk 'N
     printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk" | sed '1s/^usage: /  /'
 done
 STANDIN
-cat >"$work/odtool" <<STANDIN
+# The installed name in every command the text shows ("odtool build" becomes
+# "tamrel-odtool build"), not in words such as "odtool's".
+cat >"$work/tamrel-odtool" <<STANDIN
 #!/bin/sh
-[ "\$1" = --version ] && { echo "odtool $version"; exit 0; }
+[ "\$1" = --version ] && { echo "tamrel-odtool $version"; exit 0; }
 text=\$("$bin/odtool" --help) || exit 1
-printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk"
+printf '%s\n' "\$text" | awk -f "$here/normalize-help.awk" |
+    sed -E 's/(^|[[:space:]])odtool([[:space:]]|\$)/\1tamrel-odtool\2/g'
 STANDIN
 # The desktop program answers --help without a display; a build without it (no Qt) still
 # gets a page that says what the program is.
@@ -67,12 +71,12 @@ The desktop program of Tamrel Configuration Admin (not built here: it needs Qt 6
 TEXT
 STANDIN
 fi
-chmod +x "$work/tamrel-config" "$work/odtool" "$work/TamrelConfigAdmin"
+chmod +x "$work/tamrel-config" "$work/tamrel-odtool" "$work/TamrelConfigAdmin"
 
-for program in tamrel-config TamrelConfigAdmin odtool; do
+for program in tamrel-config TamrelConfigAdmin tamrel-odtool; do
     help2man --no-info --no-discard-stderr --section=1 --source="Tamrel Configuration Admin $version" \
         --manual="User Commands" --include="$here/$program.h2m" --output="$out/$program.1" "$work/$program"
     # The stand-ins' folder is not where the program lives.
     sed -i "s|$work/||g" "$out/$program.1"
 done
-echo "make-man.sh: tamrel-config.1, TamrelConfigAdmin.1, odtool.1 in $out"
+echo "make-man.sh: tamrel-config.1, TamrelConfigAdmin.1, tamrel-odtool.1 in $out"
