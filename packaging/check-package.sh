@@ -130,13 +130,24 @@ done
 "$here/systemd/verify-units.sh" "$root/usr/bin" || fail "systemd-analyze verify"
 
 step "manual pages"
-for page in tamrel-config TamrelConfigAdmin odtool; do
-    file=$root/usr/share/man/man1/$page.1.gz
-    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >"$work/$page.txt") || fail "man -l $page"
-    [ -z "$warnings" ] || fail "man -l $page: $warnings"
-    grep -q "^NAME" "$work/$page.txt" || fail "$page.1 renders without a NAME section"
+# The pages made from --help: warnings, NAME, SYNOPSIS, and every entry of the programs'
+# --help starting a line of its own (man/check-man.sh).
+"$here/man/check-man.sh" "$root/usr/bin" "$root/usr/share/man/man1" || fail "the manual pages made from --help"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/tamrel-config.1.gz" 2>/dev/null | grep -q "tamrel-config uninstall" ||
+    fail "tamrel-config.1 lacks the uninstall command"
+# The units' page, under each of its names (the timer's and the notice's are links to it).
+for page in tamrel-batch.service tamrel-batch.timer tamrel-batch-failure@.service; do
+    file=$root/usr/share/man/man8/$page.8.gz
+    warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$file" 2>&1 >"$work/$page.txt") || fail "man -l $page.8"
+    [ -z "$warnings" ] || fail "man -l $page.8: $warnings"
+    grep -q '^NAME$' "$work/$page.txt" && grep -q '^SYNOPSIS$' "$work/$page.txt" ||
+        fail "$page.8 renders without NAME and SYNOPSIS"
+    grep -A2 '^NAME$' "$work/$page.txt" | grep -qF "$page" || fail "$page.8 does not name $page"
 done
-grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-config.1 lacks the uninstall command"
+for link in tamrel-batch.timer tamrel-batch-failure@.service; do
+    [ "$(readlink "$root/usr/share/man/man8/$link.8.gz")" = tamrel-batch.service.8.gz ] ||
+        fail "$link.8.gz is not a link to tamrel-batch.service.8.gz"
+done
 
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
     step "dpkg -i"
