@@ -21,52 +21,94 @@ mkdir -p "$work/home"
 failures=0
 fail() { echo "check-man: FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The entries of a --help text: each line indented by exactly two spaces, up to its first
-# three words.
-entries() { sed -n 's/^  \([^ ].*\)$/\1/p' | awk '{ n = NF < 3 ? NF : 3; s = $1; for (i = 2; i <= n; i++) s = s " " $i; print s }'; }
-
 # check PAGE HELP_FILE [FROM TO]: HELP_FILE holds the texts the page was made from; FROM TO
 # renames a command (odtool is installed as tamrel-odtool).
 check() {
     local page=$1 help=$2 from=${3:-} to=${4:-} file warnings
-    file=$(ls "$pages/$page.1" "$pages/$page.1.gz" 2>/dev/null | head -n 1)
-    [ -n "$file" ] || { fail "no page $page.1 in $pages"; return; }
+    file=$pages/$page.1
+    [ -e "$file" ] || file=$pages/$page.1.gz
+    [ -e "$file" ] || { fail "no page $page.1 in $pages"; return; }
     # One line per paragraph (a very wide page), plain characters (the C locale).
     warnings=$(LC_ALL=C MANWIDTH=2000 man --warnings -l "$file" 2>&1 >"$work/$page.txt") || fail "man -l $file"
     [ -z "$warnings" ] || fail "$page: man warns: $warnings"
     grep -q '^NAME$' "$work/$page.txt" || fail "$page renders without a NAME section"
     grep -A1 '^SYNOPSIS$' "$work/$page.txt" | sed -n 2p | grep -qE "^ +$page( |\$)" ||
         fail "$page renders without a SYNOPSIS that starts with $page"
-    sed 's/^ *//' "$work/$page.txt" >"$work/$page.lines"
-    local entry words missing=0
-    while IFS= read -r entry; do
-        [ -z "$from" ] || entry=$(printf '%s\n' "$entry" | sed -E "s/(^| )$from( |\$)/\\1$to\\2/g")
-        # The first word starts a line; the others follow it there, or open the next line
-        # (a tag longer than its indent puts the description below it).
-        if ! awk -v entry="$entry" '
-            BEGIN { n = split(entry, w, " ") }
-            function follows(text, from,    i, rest) {
-                rest = text
-                for (i = from; i <= n; i++) {
-                    if (rest == "") return i
-                    if (index(rest, w[i]) != 1) return -1
-                    rest = substr(rest, length(w[i]) + 1); sub(/^ +/, "", rest)
-                }
-                return 0
-            }
-            prev != "" { i = follows($0, next_word); if (i == 0) found = 1; prev = "" }
-            index($0, w[1]) == 1 && (length($0) == length(w[1]) || substr($0, length(w[1]) + 1, 1) ~ /[ ,:=]/) {
-                r = substr($0, length(w[1]) + 1); sub(/^[ ,:=]+/, "", r)
-                i = follows(r, 2)
-                if (i == 0) found = 1
-                else if (i > 0) { prev = $0; next_word = i }
-            }
-            END { exit found ? 0 : 1 }' "$work/$page.lines"; then
-            fail "$page: the entry '$entry' does not start a line (run into the paragraph before it?)"
-            missing=$((missing + 1))
-        fi
-    done < <(entries <"$help" | sort -u)
-    [ $missing -eq 0 ] && echo "check-man: $page: $(entries <"$help" | sort -u | wc -l) entries, SYNOPSIS, no warnings"
+    # The entries of each block of the --help (lines between empty lines; an entry is a line
+    # indented by two spaces, read up to its third word) must each start a rendered line,
+    # its further words following on that line or opening the next one (a tag longer than
+    # its indent puts the description below it), and the entries of one block must start
+    # at one indentation: an entry that ran into the paragraph before it shows as a line of
+    # that paragraph, indented as the description it joined.
+    local report
+    report=$(python3 - "$help" "$work/$page.txt" "$from" "$to" <<'PY'
+import re, sys
+help_text, rendered, rename_from, rename_to = open(sys.argv[1]).read(), open(sys.argv[2]).read(), sys.argv[3], sys.argv[4]
+lines = [(len(l) - len(l.lstrip(" ")), l.strip()) for l in rendered.split("\n")]
+blocks, block = [], []
+for line in help_text.split("\n") + [""]:
+    if not line.strip():
+        if block:
+            blocks.append(block)
+        block = []
+    elif re.match(r"^  \S", line):
+        words = line.split()[:3]
+        if rename_from:
+            words = [rename_to if w == rename_from else w for w in words]
+        block.append(words)
+
+def follows(text, words):
+    """How many of words text starts with, in order; None when it starts with another word."""
+    count = 0
+    for word in words:
+        if not text:
+            return count
+        if not text.startswith(word):
+            return None
+        text = text[len(word):].lstrip(" ")
+        count += 1
+    return count
+
+def indents(words):
+    """The indentations of the lines where the entry starts."""
+    found = set()
+    for i, (indent, text) in enumerate(lines):
+        if not text.startswith(words[0]) or (len(text) > len(words[0]) and text[len(words[0])] not in " ,:="):
+            continue
+        rest = text[len(words[0]):].lstrip(" ,:=")
+        n = follows(rest, words[1:])
+        if n is None:
+            continue
+        if n < len(words) - 1 and i + 1 < len(lines):
+            if follows(lines[i + 1][1], words[1 + n:]) != len(words) - 1 - n:
+                continue
+        found.add(indent)
+    return found
+
+entries = 0
+for block in blocks:
+    where = [(" ".join(words), indents(words)) for words in block]
+    entries += len(where)
+    for entry, found in where:
+        if not found:
+            print(f"the entry '{entry}' does not start a line")
+    common = set.intersection(*[found for _, found in where if found] or [set()])
+    if not common and all(found for _, found in where) and len(where) > 1:
+        usual = max((i for _, f in where for i in f), key=lambda i: sum(i in f for _, f in where))
+        for entry, found in where:
+            if usual not in found:
+                print(f"the entry '{entry}' starts a line indented as no other entry of its table "
+                      "(run into the paragraph before it?)")
+print(f"ENTRIES {entries}")
+PY
+    ) || { fail "$page: the entry check did not run"; return; }
+    local problems
+    problems=$(printf '%s\n' "$report" | grep -v '^ENTRIES ' || true)
+    if [ -n "$problems" ]; then
+        while IFS= read -r line; do fail "$page: $line"; done <<<"$problems"
+    else
+        echo "check-man: $page: SYNOPSIS, $(printf '%s\n' "$report" | sed -n 's/^ENTRIES //p') entries each on a line of its own"
+    fi
 }
 
 main=$("$bin/tamrel-config" --help)

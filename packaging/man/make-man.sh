@@ -83,8 +83,16 @@ STANDIN
 chmod +x "$work/tamrel-config" "$work/tamrel-odtool" "$work/TamrelConfigAdmin" "$work/TamrelConfigAdmin.help"
 
 # The "usage:" lines of a text, each joined into one line (normalize-help.awk), without
-# the word "usage:".
-usage_lines() { awk -f "$here/split-entries.awk" | awk -f "$here/normalize-help.awk" | sed -n 's/^usage: *//p'; }
+# the word "usage:"; a usage that shows the command twice (two forms) gives two lines.
+usage_lines() {
+    awk -f "$here/split-entries.awk" | awk -f "$here/normalize-help.awk" | sed -n 's/^usage: *//p' |
+        awk '{ name = $1; line = $0; out = ""
+               while ((at = index(substr(line, length(name) + 2), " " name " ")) > 0) {
+                   at += length(name) + 1
+                   out = out substr(line, 1, at - 1) "\n"; line = substr(line, at + 1)
+               }
+               print out line }'
+}
 # A SYNOPSIS section for help2man's include file: the program's name in bold, the rest as
 # it is, one synopsis a line; roff's escape character, dashes and line-leading dots escaped.
 synopsis() {

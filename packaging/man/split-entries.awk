@@ -17,6 +17,12 @@ function flush_block(    i, c, best, count, n) {
         if (best > 3 && entry_column(line) == 0 && line ~ /^  [^ ]/ && length(line) > best &&
             substr(line, best - 1, 1) == " " && substr(line, best - 2, 1) != " " && substr(line, best, 1) != " ")
             line = substr(line, 1, best - 1) " " substr(line, best)
+        # An entry of such a table without a description of its own ("fault list NAME") loses
+        # its indent: help2man would print an indented line with nothing beside it as part of
+        # the description above it, and prints an unindented one level with the entries'
+        # names. A name alone above its indented description stays as it is.
+        else if (best > 3 && entry_column(line) == 0 && line ~ /^  [^ ]/ && block[i + 1] !~ /^   +[^ ]/)
+            line = substr(line, 3)
         print line
     }
     lines = 0
