@@ -263,11 +263,10 @@ cron_run TAMREL_DRIVER=sandbox >"$work/cron.out" 2>&1 || status=$?
 grep -q '"service":"ORA19C"' "$cron_home/tamrel-logs/last-run.out" 2>/dev/null ||
     fail "the crontab example kept no summary of the run in tamrel-logs/last-run.out"
 # As shipped, the driver is the Oracle client, which this host does not have: the run fails
-# and what it says is printed, for cron to mail.
-status=0
-cron_run >"$work/cron.out" 2>&1 || status=$?
-[ $status -ne 0 ] || fail "the crontab example's command succeeded without the Oracle client"
-[ -s "$work/cron.out" ] || fail "the crontab example printed nothing on a failed night"
+# and what it says is printed, for cron to mail (cron acts on output, not on exit status).
+cron_run >"$work/cron.out" 2>&1 || true
+grep -q 'Oracle client' "$work/cron.out" ||
+    fail "the crontab example did not print why the run failed without the Oracle client: $(cat "$work/cron.out")"
 
 step "bash completion"
 "$here/completion/test-completion.sh" "$prefix/bin" >"$work/completion" 2>&1 ||
