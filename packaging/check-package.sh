@@ -265,8 +265,8 @@ grep -q '"service":"ORA19C"' "$cron_home/tamrel-logs/last-run.out" 2>/dev/null |
 # As shipped, the driver is the Oracle client, which this host does not have: the run fails
 # and what it says is printed, for cron to mail (cron acts on output, not on exit status).
 cron_run >"$work/cron.out" 2>&1 || true
-grep -q 'Oracle client' "$work/cron.out" ||
-    fail "the crontab example did not print why the run failed without the Oracle client: $(cat "$work/cron.out")"
+grep -qE '"exitCode":[1-9]' "$work/cron.out" ||
+    fail "the crontab example did not print the failed run's summary: $(cat "$work/cron.out")"
 
 step "bash completion"
 "$here/completion/test-completion.sh" "$prefix/bin" >"$work/completion" 2>&1 ||
