@@ -133,8 +133,8 @@ step "manual pages"
 # The pages made from --help: warnings, NAME, SYNOPSIS, and every entry of the programs'
 # --help starting a line of its own (man/check-man.sh).
 "$here/man/check-man.sh" "$root/usr/bin" "$root/usr/share/man/man1" || fail "the manual pages made from --help"
-MANWIDTH=80 man -l "$root/usr/share/man/man1/tamrel-config.1.gz" 2>/dev/null | grep -q "tamrel-config uninstall" ||
-    fail "tamrel-config.1 lacks the uninstall command"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/tamrel-config.1.gz" >"$work/tamrel-config.txt" 2>/dev/null || true
+grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-config.1 lacks the uninstall command"
 # The units' page, under each of its names (the timer's and the notice's are links to it).
 for page in tamrel-batch.service tamrel-batch.timer tamrel-batch-failure@.service; do
     file=$root/usr/share/man/man8/$page.8.gz
