@@ -133,6 +133,9 @@ step "manual pages"
 # The pages made from --help: warnings, NAME, SYNOPSIS, and every entry of the programs'
 # --help starting a line of its own (man/check-man.sh).
 "$here/man/check-man.sh" "$root/usr/bin" "$root/usr/share/man/man1" || fail "the manual pages made from --help"
+# ... and that check fails on pages spoiled as help2man used to spoil them.
+"$here/man/test-check-man.sh" >"$work/test-check-man.log" 2>&1 ||
+    { cat "$work/test-check-man.log" >&2; fail "the manual pages' check misses what it is there for"; }
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tamrel-config.1.gz" >"$work/tamrel-config.txt" 2>/dev/null || true
 grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-config.1 lacks the uninstall command"
 # The units' page, under each of its names (the timer's and the notice's are links to it).
