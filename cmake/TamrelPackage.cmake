@@ -2,7 +2,20 @@
 # build/tamrel-config-admin_<version>_<arch>.deb from the install rules (packaging/).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamrel-config-admin)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The package's version is the top entry of its changelog: the program's version, or that
+# version with "+N" for a change to the package alone (a renamed file, a new unit), so that
+# an installed package is upgraded while the program and its catalog keep their version.
+set(TAMREL_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAMREL_CHANGELOG})
+file(STRINGS ${TAMREL_CHANGELOG} tamrel_changelog_head LIMIT_COUNT 1)
+string(REGEX MATCH "^tamrel-config-admin \\(([^)]+)\\)" tamrel_changelog_match "${tamrel_changelog_head}")
+set(TAMREL_PACKAGE_VERSION "${CMAKE_MATCH_1}")
+string(REPLACE "." "\\." tamrel_version_pattern "${PROJECT_VERSION}")
+if(NOT TAMREL_PACKAGE_VERSION MATCHES "^${tamrel_version_pattern}(\\+[0-9]+)?$")
+    message(FATAL_ERROR "packaging/debian/changelog starts with version '${TAMREL_PACKAGE_VERSION}', "
+                        "not ${PROJECT_VERSION} or ${PROJECT_VERSION}+N")
+endif()
+set(CPACK_PACKAGE_VERSION ${TAMREL_PACKAGE_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "install and upgrade the Tamrel catalog on Oracle databases")
 set(CPACK_STRIP_FILES ON)

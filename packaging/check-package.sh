@@ -2,8 +2,8 @@
 # Builds the Debian package and checks it as a user gets it: its file list, lintian, the
 # desktop entry, the AppStream file, the systemd units and their hardening, the manual
 # pages; then the programs from their installed paths in a fresh home (sandbox, install,
-# verify, uninstall), the bash completion and the Ansible module against the installed
-# program.
+# verify, uninstall), the nightly run's failure notice, the crontab example run as cron
+# runs it, the bash completion and the Ansible module against the installed program.
 #   packaging/check-package.sh [BUILD_DIR]     (default build; configured already)
 # As root the package is installed with dpkg -i, and at the end the timer is enabled as an
 # administrator would, the package removed, installed again and purged: a purge must
@@ -28,6 +28,7 @@ installed_by_us=0
 account_made_by_us=0
 home_made_by_us=0
 confined=
+cron_home=
 cleanup() {
     if [ $installed_by_us -eq 1 ]; then
         dpkg --purge tamrel-config-admin >/dev/null || true
@@ -41,6 +42,7 @@ cleanup() {
         rm -rf /var/lib/tamrel
     fi
     [ -z "$confined" ] || rm -rf "$confined"
+    [ -z "$cron_home" ] || rm -rf "$cron_home"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,24 +56,32 @@ step "$(basename "$deb")"
 
 # What the package must hold (install rules and the issue of the installed program).
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/files"
-for path in /usr/bin/tamrel-config /usr/bin/TamrelConfigAdmin /usr/bin/odtool \
+for path in /usr/bin/tamrel-config /usr/bin/TamrelConfigAdmin /usr/bin/tamrel-odtool \
     /usr/share/tamrel/Config/mr.od /usr/share/tamrel/Config/Table/ /usr/share/tamrel/Config/View/ \
     /usr/share/tamrel/Config/PLSQL/ /usr/share/tamrel/translations/tamrel_ko.qm \
-    /usr/share/applications/tamrel-config-admin.desktop \
-    /usr/share/metainfo/tamrel-config-admin.metainfo.xml \
+    /usr/share/applications/org.tamrel.ConfigAdmin.desktop \
+    /usr/share/metainfo/org.tamrel.ConfigAdmin.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/tamrel-config-admin.svg \
     /usr/share/icons/hicolor/48x48/apps/tamrel-config-admin.png \
     /usr/share/icons/hicolor/256x256/apps/tamrel-config-admin.png \
     /usr/share/man/man1/tamrel-config.1.gz /usr/share/man/man1/TamrelConfigAdmin.1.gz \
-    /usr/share/man/man1/odtool.1.gz \
+    /usr/share/man/man1/tamrel-odtool.1.gz /usr/share/man/man8/tamrel-batch.service.8.gz \
+    /usr/share/man/man8/tamrel-batch.timer.8.gz /usr/share/man/man8/tamrel-batch-failure@.service.8.gz \
     /usr/share/bash-completion/completions/tamrel-config \
     /usr/lib/systemd/system/tamrel-batch.service /usr/lib/systemd/system/tamrel-batch.timer \
+    /usr/lib/systemd/system/tamrel-batch-failure@.service /usr/lib/tamrel/tamrel-batch-failure \
     /usr/lib/sysusers.d/tamrel.conf /usr/lib/tmpfiles.d/tamrel.conf /etc/default/tamrel-batch \
     /usr/share/doc/tamrel-config-admin/copyright /usr/share/doc/tamrel-config-admin/changelog.gz \
     /usr/share/doc/tamrel-config-admin/examples/crontab \
     /usr/share/doc/tamrel-config-admin/examples/ansible/library/tamrel_catalog.py \
     /usr/share/doc/tamrel-config-admin/examples/ansible/site.yml; do
     grep -qxF "$path" "$work/files" || fail "the package has no $path"
+done
+# The names the package no longer uses: a bare odtool in the shared /usr/bin, and the
+# desktop file and AppStream data under a name that is not the application's id.
+for path in /usr/bin/odtool /usr/share/man/man1/odtool.1.gz /usr/share/applications/tamrel-config-admin.desktop \
+    /usr/share/metainfo/tamrel-config-admin.metainfo.xml; do
+    grep -qxF "$path" "$work/files" && fail "the package still has $path"
 done
 package_version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
@@ -91,23 +101,56 @@ grep -v '^running with root privileges' "$work/lintian" || true
 step "desktop entry, AppStream, systemd units"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/tamrel-config-admin.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$root/usr/share/metainfo/tamrel-config-admin.metainfo.xml" >"$work/appstream" 2>&1 ||
+app_id=org.tamrel.ConfigAdmin
+desktop_file=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+desktop-file-validate "$desktop_file" || fail "desktop-file-validate"
+# Every issue the validator reports fails, pedantic ones included, but one: the id is
+# written in CamelCase as the desktop entry specification shows its names
+# (https://specifications.freedesktop.org/desktop-entry-spec/1.5/ar01s02.html), which the
+# pedantic check of appstream 0.16 notes (cid-contains-uppercase-letter). The AppStream id
+# follows the reverse-DNS scheme {tld}.{vendor}.{product}
+# (https://www.freedesktop.org/software/appstream/docs/chap-Metadata.html).
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream" 2>&1 ||
     { cat "$work/appstream" >&2; fail "appstreamcli validate"; }
-for unit in tamrel-batch.service tamrel-batch.timer; do
+issues=$(grep -E '^[EWIP]: ' "$work/appstream" | grep -vE "^P: $app_id:[0-9]+: cid-contains-uppercase-letter $app_id\$" || true)
+[ -z "$issues" ] || fail "appstreamcli validate --pedantic: $issues"
+# The names in step: the metainfo's id and launchable, the desktop file's name, and the
+# desktop file name the program gives Qt (a UTF-16 string literal in the binary), so that
+# the desktop matches the program's windows to the menu entry and its icon.
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo launches no $app_id.desktop"
+python3 -c 'import sys; sys.exit(0 if sys.argv[2].encode("utf-16-le") in open(sys.argv[1], "rb").read() else 1)' \
+    "$root/usr/bin/TamrelConfigAdmin" "$app_id" || fail "TamrelConfigAdmin does not give Qt the desktop file name $app_id"
+grep -qx 'Icon=tamrel-config-admin' "$desktop_file" || fail "the desktop file's icon is not tamrel-config-admin"
+for unit in tamrel-batch.service tamrel-batch.timer tamrel-batch-failure@.service; do
     cmp -s "$root/usr/lib/systemd/system/$unit" "$here/systemd/$unit" || fail "$unit differs from packaging/systemd"
 done
 "$here/systemd/verify-units.sh" "$root/usr/bin" || fail "systemd-analyze verify"
 
 step "manual pages"
-for page in tamrel-config TamrelConfigAdmin odtool; do
-    file=$root/usr/share/man/man1/$page.1.gz
-    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >"$work/$page.txt") || fail "man -l $page"
-    [ -z "$warnings" ] || fail "man -l $page: $warnings"
-    grep -q "^NAME" "$work/$page.txt" || fail "$page.1 renders without a NAME section"
-done
+# The pages made from --help: warnings, NAME, SYNOPSIS, and every entry of the programs'
+# --help starting a line of its own (man/check-man.sh).
+"$here/man/check-man.sh" "$root/usr/bin" "$root/usr/share/man/man1" || fail "the manual pages made from --help"
+# ... and that check fails on pages spoiled as help2man used to spoil them.
+"$here/man/test-check-man.sh" >"$work/test-check-man.log" 2>&1 ||
+    { cat "$work/test-check-man.log" >&2; fail "the manual pages' check misses what it is there for"; }
+MANWIDTH=80 man -l "$root/usr/share/man/man1/tamrel-config.1.gz" >"$work/tamrel-config.txt" 2>/dev/null || true
 grep -q "tamrel-config uninstall" "$work/tamrel-config.txt" || fail "tamrel-config.1 lacks the uninstall command"
+# The units' page, under each of its names (the timer's and the notice's are links to it).
+for page in tamrel-batch.service tamrel-batch.timer tamrel-batch-failure@.service; do
+    file=$root/usr/share/man/man8/$page.8.gz
+    warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$file" 2>&1 >"$work/$page.txt") || fail "man -l $page.8"
+    [ -z "$warnings" ] || fail "man -l $page.8: $warnings"
+    grep -q '^NAME$' "$work/$page.txt" && grep -q '^SYNOPSIS$' "$work/$page.txt" ||
+        fail "$page.8 renders without NAME and SYNOPSIS"
+    grep -A2 '^NAME$' "$work/$page.txt" | grep -qF "$page" || fail "$page.8 does not name $page"
+done
+for link in tamrel-batch.timer tamrel-batch-failure@.service; do
+    [ "$(readlink "$root/usr/share/man/man8/$link.8.gz")" = tamrel-batch.service.8.gz ] ||
+        fail "$link.8.gz is not a link to tamrel-batch.service.8.gz"
+done
 
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
     step "dpkg -i"
@@ -135,7 +178,7 @@ run "$program" --version >"$work/version" || fail "tamrel-config --version"
 grep -qxF "home: $data (installed)" "$work/version" || fail "--version: $(cat "$work/version")"
 grep -qxF "catalog: $prefix/share/tamrel/Config" "$work/version" || fail "--version: $(cat "$work/version")"
 run "$prefix/bin/TamrelConfigAdmin" --version | grep -qxF "home: $data (installed)" || fail "TamrelConfigAdmin --version"
-run "$prefix/bin/odtool" --help >/dev/null || fail "odtool --help"
+run "$prefix/bin/tamrel-odtool" --help >/dev/null || fail "tamrel-odtool --help"
 run "$program" sandbox init >/dev/null || fail "sandbox init"
 run "$program" install --service ORA19C --default-tablespace USERS --temporary-tablespace TEMP --quiet ||
     fail "install"
@@ -146,6 +189,87 @@ run "$program" status ORA19C --json >"$work/status" || true
 grep -q '"state":"not installed"' "$work/status" || fail "status after uninstall: $(cat "$work/status")"
 [ "$(stat -c %a "$data")" = 700 ] || fail "the data folder's mode is $(stat -c %a "$data"), not 700"
 [ "$(stat -c %a "$data/TamrelConfigAdmin.cfg")" = 600 ] || fail "the list file's mode is not 600"
+
+step "the nightly run's failure notice"
+# tamrel-batch-failure as tamrel-batch-failure@.service runs it, with a systemctl that reports
+# a failed unit (exit 3) and a sendmail that keeps what it is given.
+notice=$prefix/lib/tamrel/tamrel-batch-failure
+fake=$work/notice-bin
+mkdir -p "$fake"
+printf '#!/bin/sh\necho "status of the failed unit: $*"\nexit 3\n' >"$fake/systemctl"
+printf '#!/bin/sh\n{ echo "arguments: $*"; cat; } >"$NOTICE_MAIL"\n' >"$fake/sendmail"
+printf '#!/bin/sh\ncat >/dev/null\nexit 75\n' >"$fake/sendmail-fails"
+chmod +x "$fake/systemctl" "$fake/sendmail" "$fake/sendmail-fails"
+# case | TAMREL_FAILURE_MAILTO | mail program | exit status | on stderr | in the mail ("-": no mail)
+while IFS='|' read -r name mailto mailer want_status want_err want_mail; do
+    rm -f "$work/notice.mail"
+    status=0
+    env -i PATH="$fake:/usr/bin:/bin" NOTICE_MAIL="$work/notice.mail" TAMREL_SENDMAIL="$fake/$mailer" \
+        ${mailto:+TAMREL_FAILURE_MAILTO="$mailto"} "$notice" tamrel-batch.service >"$work/notice.out" \
+        2>"$work/notice.err" || status=$?
+    [ "$status" = "$want_status" ] || fail "failure notice, $name: exit $status, not $want_status"
+    [ ! -s "$work/notice.out" ] || fail "failure notice, $name: wrote to stdout: $(cat "$work/notice.out")"
+    grep -qF -- "$want_err" "$work/notice.err" || fail "failure notice, $name: no '$want_err' in: $(cat "$work/notice.err")"
+    if [ "$want_mail" = - ]; then
+        [ ! -e "$work/notice.mail" ] || fail "failure notice, $name: sent a mail"
+    else
+        for line in "arguments: -oi -t" "To: $mailto" "Subject: tamrel-batch.service failed on" "$want_mail"; do
+            grep -qF -- "$line" "$work/notice.mail" 2>/dev/null || fail "failure notice, $name: no '$line' in the mail"
+        done
+    fi
+done <<'CASES'
+journal only||sendmail|0|<3>tamrel-batch.service failed on|-
+mailed|dba@example.invalid|sendmail|0|<6>notice mailed to dba@example.invalid|status of the failed unit: status --full --no-pager --lines=40 -- tamrel-batch.service
+no mail transport|dba@example.invalid|missing|0|<4>TAMREL_FAILURE_MAILTO is set, but there is no mail transport|-
+transport refuses|dba@example.invalid|sendmail-fails|1|could not take the notice for dba@example.invalid|-
+CASES
+"$notice" >/dev/null 2>&1 && fail "the failure notice ran without a unit name"
+
+step "the crontab example, run as cron runs it"
+# cron runs each command with SHELL (/bin/sh) -c, no terminal, an environment of SHELL,
+# LOGNAME, HOME (from the owner's passwd line) and PATH=/usr/bin:/bin plus the crontab's
+# own NAME=value lines taken literally, and mails any output to the owner or MAILTO
+# (crontab(5): https://unix.com/man-page/linux/5/crontab/,
+# https://manpages.ubuntu.com/manpages/noble/ja/man5/crontab.5.html). The example's command
+# runs so, as the service account where the package is installed, on the sandbox.
+crontab_example=$prefix/share/doc/tamrel-config-admin/examples/crontab
+cron_command=$(grep -E '^[0-9*]' "$crontab_example" | head -n 1 | sed -E 's/^([^[:space:]]+[[:space:]]+){5}//')
+[ -n "$cron_command" ] || fail "the crontab example has no command line"
+case $cron_command in *%*) fail "the crontab example's command holds %, which cron turns into a new line" ;; esac
+mapfile -t cron_settings < <(grep -E '^[A-Za-z_][A-Za-z0-9_]*=' "$crontab_example")
+cron_home=$(mktemp -d /tmp/tamrel-cron.XXXXXX)
+cron_account=$(id -un)
+as_account=()
+if [ $installed_by_us -eq 1 ]; then
+    cron_account=tamrel
+    chown tamrel:tamrel "$cron_home"
+    as_account=(setpriv --reuid=tamrel --regid=tamrel --init-groups)
+fi
+# The crontab's settings after cron's own; then what makes it a test: the sandbox and this
+# home instead of the client and the list named there, and the unpacked programs first.
+cron_run() {
+    local path=
+    [ $installed_by_us -eq 1 ] || path="PATH=$prefix/bin:/usr/local/bin:/usr/bin:/bin"
+    "${as_account[@]}" env -i SHELL=/bin/sh LOGNAME="$cron_account" HOME="$cron_home" PATH=/usr/bin:/bin \
+        "${cron_settings[@]}" TAMREL_HOME="$cron_home/data" $path "$@" \
+        setsid /bin/sh -c "$cron_command" </dev/null
+}
+"${as_account[@]}" env -i HOME="$cron_home" PATH=/usr/bin:/bin TAMREL_HOME="$cron_home/data" TAMREL_DRIVER=sandbox \
+    TAMREL_DBA_PASSWORD=change_on_install sh -c '"$0" sandbox init && "$0" install --service ORA19C \
+        --default-tablespace USERS --temporary-tablespace TEMP --quiet' "$program" >"$work/cron-setup.log" 2>&1 ||
+    { cat "$work/cron-setup.log" >&2; fail "adding a database for the crontab example"; }
+status=0
+cron_run TAMREL_DRIVER=sandbox >"$work/cron.out" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the crontab example's command failed on the sandbox (exit $status): $(cat "$work/cron.out")"
+[ ! -s "$work/cron.out" ] || fail "the crontab example printed on a good night (cron would mail it): $(cat "$work/cron.out")"
+[ -d "$cron_home/tamrel-logs" ] || fail "the crontab example did not make its log folder"
+grep -q '"service":"ORA19C"' "$cron_home/tamrel-logs/last-run.out" 2>/dev/null ||
+    fail "the crontab example kept no summary of the run in tamrel-logs/last-run.out"
+# As shipped, the driver is the Oracle client, which this host does not have: the run fails
+# and what it says is printed, for cron to mail (cron acts on output, not on exit status).
+cron_run >"$work/cron.out" 2>&1 || true
+grep -qE '"exitCode":[1-9]' "$work/cron.out" ||
+    fail "the crontab example did not print the failed run's summary: $(cat "$work/cron.out")"
 
 step "bash completion"
 "$here/completion/test-completion.sh" "$prefix/bin" >"$work/completion" 2>&1 ||

@@ -15,6 +15,8 @@ function flush() { if (held != "") print held; held = "" }
         sub(/^ +/, " ", line); sub(/ *\\$/, "", held); held = held line; next
     }
     if (mode == "commands" && line ~ /^  [^ ]/) { flush(); if (entries++) print ""; held = line; next }
+    # An entry without a description, unindented by split-entries.awk, is an entry all the same.
+    if (mode == "commands" && line ~ /^[^ ]/ && line !~ /:$/) { flush(); if (entries++) print ""; held = line; next }
     flush()
     if (line ~ /^(usage|exit codes|Exit status):/) mode = "join"
     else if (line ~ /^examples?:$/) { mode = "example"; examples = 0 }

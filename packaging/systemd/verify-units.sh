@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the units offline: systemd-analyze verify in a scratch root that holds the
-# system's own units, the program at its installed path and the environment file, and the
+# system's own units, the programs at their installed paths (tamrel-config, the failure
+# notice's tamrel-batch-failure) and the environment file, the failure notice's instance, and the
 # account file through systemd-sysusers --dry-run; the timer is enabled there (systemctl
 # --root) to show that it can be. systemd-analyze only warns about an
 # unknown key or a bad value, so any output at all counts as a failure. The service's
@@ -17,12 +18,20 @@ trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/usr/bin" "$root/usr/lib/systemd" "$root/etc/systemd/system" "$root/etc/default"
 cp -a /usr/lib/systemd/system "$root/usr/lib/systemd/"
 cp "$bin/tamrel-config" "$root/usr/bin/"
-cp "$here/tamrel-batch.service" "$here/tamrel-batch.timer" "$root/etc/systemd/system/"
+mkdir -p "$root/usr/lib/tamrel"
+cp "$here/tamrel-batch-failure" "$root/usr/lib/tamrel/"
+cp "$here/tamrel-batch.service" "$here/tamrel-batch.timer" "$here/tamrel-batch-failure@.service" \
+    "$root/etc/systemd/system/"
 cp "$here/tamrel-batch.env" "$root/etc/default/tamrel-batch"
 touch "$root/etc/passwd" "$root/etc/group"
 
+# The failure notice: the service names the template with its own name as the instance, and
+# that instance (the unit systemd starts on a failed run) verifies like the others.
+grep -qx 'OnFailure=tamrel-batch-failure@%n.service' "$here/tamrel-batch.service" ||
+    { echo "verify-units: tamrel-batch.service does not name tamrel-batch-failure@%n.service in OnFailure=" >&2; exit 1; }
+notice=tamrel-batch-failure@tamrel-batch.service.service
 status=0
-out=$(systemd-analyze verify --man=no --root="$root" tamrel-batch.service tamrel-batch.timer 2>&1) || status=1
+out=$(systemd-analyze verify --man=no --root="$root" tamrel-batch.service tamrel-batch.timer "$notice" 2>&1) || status=1
 if [ -n "$out" ] || [ $status -ne 0 ]; then
     printf '%s\n' "$out" >&2
     echo "verify-units: systemd-analyze verify found problems" >&2
@@ -69,4 +78,4 @@ systemctl --root="$root" enable tamrel-batch.timer >/dev/null 2>&1 ||
     { echo "verify-units: enabling the timer linked nothing into timers.target.wants" >&2; exit 1; }
 out=$(systemd-sysusers --dry-run --root="$root" "$here/tamrel.sysusers" 2>&1) || { printf '%s\n' "$out" >&2; exit 1; }
 grep -q "Creating user 'tamrel'" <<<"$out" || { printf '%s\n' "$out" >&2; echo "verify-units: no tamrel account" >&2; exit 1; }
-echo "verify-units: tamrel-batch.service (with its hardening), tamrel-batch.timer (enabled offline) and tamrel.sysusers verified"
+echo "verify-units: tamrel-batch.service (with its hardening), tamrel-batch.timer (enabled offline), $notice and tamrel.sysusers verified"

@@ -17,8 +17,9 @@ CConfigAdminApp::CConfigAdminApp(int& argc, char** argv) : QApplication(argc, ar
     // The program's own title, whatever its file is called: the caption of message boxes.
     setApplicationName(QString::fromLatin1(tamrel::ui::kAppTitle));
     setWindowIcon(tamrel::ui::AppIcon());
-    // Lets the desktop match the windows to the installed menu entry and its icon.
-    setDesktopFileName(QStringLiteral("tamrel-config-admin"));
+    // Lets the desktop match the windows to the installed menu entry and its icon: the name of
+    // packaging/org.tamrel.ConfigAdmin.desktop without its extension.
+    setDesktopFileName(QStringLiteral("org.tamrel.ConfigAdmin"));
     m_pMessageService = std::make_unique<tamrel::ui::CQtMessageService>();
 }
 
