@@ -17,9 +17,10 @@ const char* const kHelp =
     "folder sqlnet.ora names, the home directory, and what of these is missing. It connects\n"
     "to no database and changes nothing. The desktop program shows the same report\n"
     "(Help > Oracle Client).\n\n"
-    "  --json   one JSON object for scripts: {\"driver\":{...},\"client\":{...},\"oracleHome\":...,\n"
+    "  --json   one JSON object for scripts: {\"driverChoice\":{...},\"client\":{...},\"oracleHome\":...,\n"
     "           \"tnsAdmin\":...,\"tnsnames\":...,\"sqlnet\":...,\"wallet\":...,\"home\":...,\n"
-    "           \"findings\":[{\"severity\",\"subject\",\"text\"}],\"runWouldWork\":BOOL,\"exitCode\":N}\n\n"
+    "           \"findings\":[{\"severity\",\"subject\",\"text\"}],\"runWouldWork\":BOOL,\"exitCode\":N,\n"
+    "           \"driver\":{...}} (driver as every command's --json names it)\n\n"
     "examples:\n"
     "  tamrel-config doctor\n"
     "  TAMREL_DRIVER=oci tamrel-config doctor --json\n\n"
@@ -42,7 +43,7 @@ void PrintJson(const SetupReport& r, int exitCode) {
         findings.push_back({{"severity", finding.problem ? "problem" : "warning"},
                             {"subject", finding.subject},
                             {"text", finding.text}});
-    PrintJsonObject({{"driver",
+    PrintJsonObject({{"driverChoice",
                       {{"name", r.driver},
                        {"reason", r.driverReason},
                        {"setting", r.driverSetting.empty() ? Json(nullptr) : Json(r.driverSetting)},

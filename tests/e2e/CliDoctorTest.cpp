@@ -53,7 +53,7 @@ TEST_F(CliDoctorTest, TheDriverOfThisRunWorks) {
     EXPECT_NE(text.out.find("A run would work"), std::string::npos) << text.out;
 
     OrderedJson report = Json(RunCli({"doctor", "--json"}));
-    EXPECT_EQ(report["driver"]["name"], ExpectedDriver());
+    EXPECT_EQ(report["driverChoice"]["name"], ExpectedDriver());
     EXPECT_EQ(report["runWouldWork"], true);
     EXPECT_EQ(report["exitCode"], 0);
     EXPECT_EQ(report["home"]["path"], m_home.Path().string());
@@ -61,7 +61,7 @@ TEST_F(CliDoctorTest, TheDriverOfThisRunWorks) {
         EXPECT_EQ(report["client"]["loaded"], true);
         EXPECT_EQ(report["client"]["version"], "19.0.0.0.0");
     } else {
-        EXPECT_EQ(report["driver"]["reason"].get<std::string>().find("TAMREL_DRIVER=sandbox"), 0u) << report["driver"];
+        EXPECT_EQ(report["driverChoice"]["reason"].get<std::string>().find("TAMREL_DRIVER=sandbox"), 0u) << report["driverChoice"];
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(CliDoctorTest, ClientFoundWithoutBeingAskedForIsTheDriver) {
     CliResult r = RunCli({"doctor", "--json"}, kFakeClient);
     EXPECT_EQ(r.exitCode, 0) << r.All();
     OrderedJson report = Json(r);
-    EXPECT_EQ(report["driver"]["name"], "oci");
-    EXPECT_EQ(report["driver"]["reason"], "TAMREL_DRIVER is unset and the Oracle client library loaded");
+    EXPECT_EQ(report["driverChoice"]["name"], "oci");
+    EXPECT_EQ(report["driverChoice"]["reason"], "TAMREL_DRIVER is unset and the Oracle client library loaded");
     EXPECT_EQ(report["client"]["loaded"], true);
     EXPECT_EQ(report["client"]["version"], "19.0.0.0.0");
     EXPECT_NE(report["client"]["library"].get<std::string>().find(TAMREL_FAKECLIENT_LIB), std::string::npos);
@@ -89,8 +89,8 @@ TEST_F(CliDoctorTest, NoClientSaysWhereItLookedAndFails) {
     CliResult json = RunCli({"doctor", "--json"}, kNoClient);
     EXPECT_EQ(json.exitCode, 1);
     OrderedJson report = Json(json);
-    EXPECT_EQ(report["driver"]["name"], "sandbox");
-    EXPECT_EQ(report["driver"]["byDefault"], true);
+    EXPECT_EQ(report["driverChoice"]["name"], "sandbox");
+    EXPECT_EQ(report["driverChoice"]["byDefault"], true);
     EXPECT_EQ(report["client"]["loaded"], false);
     EXPECT_EQ(report["client"]["searched"][0], "libclntsh.so");
     EXPECT_TRUE(HasFinding(report, "problem", "client")) << report["findings"];
@@ -98,7 +98,7 @@ TEST_F(CliDoctorTest, NoClientSaysWhereItLookedAndFails) {
 
     CliResult required = RunCli({"doctor", "--json"}, With(kNoClient, {{"TAMREL_DRIVER", "oci"}}));
     EXPECT_EQ(required.exitCode, 1) << required.All();
-    EXPECT_EQ(Json(required)["driver"]["reason"], "TAMREL_DRIVER=oci requires the Oracle client");
+    EXPECT_EQ(Json(required)["driverChoice"]["reason"], "TAMREL_DRIVER=oci requires the Oracle client");
 
     // Chosen on purpose, the sandbox works without a client: the missing client is a warning.
     CliResult chosen = RunCli({"doctor", "--json"}, With(kNoClient, {{"TAMREL_DRIVER", "sandbox"}}));
