@@ -61,7 +61,8 @@ TEST_F(CliDoctorTest, TheDriverOfThisRunWorks) {
         EXPECT_EQ(report["client"]["loaded"], true);
         EXPECT_EQ(report["client"]["version"], "19.0.0.0.0");
     } else {
-        EXPECT_EQ(report["driverChoice"]["reason"].get<std::string>().find("TAMREL_DRIVER=sandbox"), 0u) << report["driverChoice"];
+        EXPECT_EQ(report["driverChoice"]["reason"].get<std::string>().find("TAMREL_DRIVER=sandbox"), 0u)
+            << report["driverChoice"];
     }
 }
 

@@ -79,19 +79,19 @@ TEST_F(CliEasyConnectTest, UnreachableAddressesFailWithTheClientsErrors) {
 }
 
 TEST_F(CliEasyConnectTest, ConnectStringLongerThanTheListFieldIsRefusedBeforeConnecting) {
-    const std::string address = "localhost:1521/ORA23AI_PDB1.EXAMPLE.COM"; // 40 bytes
-    ASSERT_EQ(address.size(), 40u);
+    const std::string address = "//localhost:1521/ORA23AI_PDB1.EXAMPLE.COM";
+    ASSERT_EQ(address.size(), 41u);
     CliResult install = RunCli({"install", "--service", address, "--mode", "sysdba", "--default-tablespace", "USERS",
                                 "--temporary-tablespace", "TEMP"},
                                kSys);
     EXPECT_EQ(install.exitCode, 2) << install.All();
-    EXPECT_NE(install.err.find("The connect string " + address + " is 40 bytes long"), std::string::npos)
+    EXPECT_NE(install.err.find("The connect string " + address + " is 41 bytes long"), std::string::npos)
         << install.err;
     EXPECT_NE(install.err.find("at most 39 bytes"), std::string::npos) << install.err;
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "TamrelConfigAdmin.cfg"));
 
-    // 39 bytes fit: the same database under a string one byte shorter installs and is listed.
-    const std::string fits = "localhost:1521/ORA23AI_PDB1.EXAMPLE.CO";
+    // 39 bytes pass the check (this service does not exist: the connection is what fails).
+    const std::string fits = "localhost:1521/ORA23AI_PDB1.EXAMPLE.COM";
     ASSERT_EQ(fits.size(), 39u);
     CliResult refused = RunCli({"install", "--service", fits, "--mode", "sysdba", "--default-tablespace", "USERS",
                                 "--temporary-tablespace", "TEMP"},

@@ -730,12 +730,12 @@ private slots:
     void tooLongConnectStringRefused() {
         Open();
         Next();
-        const std::string address = "localhost:1521/ORA23AI_PDB1.EXAMPLE.COM";
+        const std::string address = "//localhost:1521/ORA23AI_PDB1.EXAMPLE.COM";
         FillConnection(QString::fromStdString(address), kSysPassword, kSysdba);
         Next();
         QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
         QCOMPARE(Texts(), std::vector<std::string>{CInstallDlg::ConnectStringTooLongText(address)});
-        QVERIFY2(Texts()[0].find("is 40 bytes long, but at most 39 bytes") != std::string::npos, Texts()[0].c_str());
+        QVERIFY2(Texts()[0].find("is 41 bytes long, but at most 39 bytes") != std::string::npos, Texts()[0].c_str());
         QVERIFY(!Dlg().DbaSession());
     }
 
