@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace tamrel {
 namespace {
 
@@ -15,6 +19,18 @@ struct ParseCase {
     const char* server;
     const char* instance;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+// A test name of letters and digits: each other byte of the text becomes '_'.
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.text; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
 
 class EasyConnectParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -44,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"/ORA10G", false, "", 0, "", "", ""}, ParseCase{"host:/svc", false, "", 0, "", "", ""},
                       ParseCase{"host:70000/svc", false, "", 0, "", "", ""},
                       ParseCase{"[::1/svc", false, "", 0, "", "", ""},
-                      ParseCase{"host/svc/inst/more", false, "", 0, "", "", ""}));
+                      ParseCase{"host/svc/inst/more", false, "", 0, "", "", ""}),
+    CaseName);
 
 TEST(EasyConnect, TnsNamesAliasesAreNotEasyConnect) {
     for (const char* alias : {"ORA10G", "PROD.EXAMPLE.COM", "(LOCAL)", "my-db_1", ""})
