@@ -679,8 +679,50 @@ Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect a
         <translation>암호</translation>
     </message>
     <message>
+        <source>The connect string %1 is %2 bytes long, but at most 39 bytes can be stored. Give it a shorter net service name in tnsnames.ora and use that name instead.</source>
+        <translation>연결 문자열 %1의 길이는 %2바이트이지만 최대 39바이트까지 저장할 수 있습니다. tnsnames.ora에 더 짧은 넷 서비스 이름을 지정하고 그 이름을 대신 사용하십시오.</translation>
+    </message>
+    <message>
         <source>The installation is still running. Press Cancel on the page and wait until it has stopped.</source>
         <translation>설치가 아직 실행 중입니다. 페이지의 취소를 누르고 실행이 멈출 때까지 기다리십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CClientReportDlg</name>
+    <message>
+        <source>Oracle Client</source>
+        <translation>Oracle 클라이언트</translation>
+    </message>
+    <message>
+        <source>Nothing stops a run with this setup.</source>
+        <translation>이 설정으로 실행하는 데 문제가 없습니다.</translation>
+    </message>
+    <message>
+        <source>A run would fail with this setup: see the problems below.</source>
+        <translation>이 설정으로는 실행이 실패합니다. 아래의 문제를 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>도움말(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Oracle Client...</source>
+        <translation>Oracle 클라이언트(&amp;O)...</translation>
+    </message>
+</context>
+<context>
+    <name>CConfigAdminApp</name>
+    <message>
+        <source>The Oracle client cannot be used, so no database can be reached. Help &gt; Oracle Client shows the whole setup.</source>
+        <translation>Oracle 클라이언트를 사용할 수 없으므로 어떤 데이터베이스에도 연결할 수 없습니다. 도움말 &gt; Oracle 클라이언트에서 전체 설정을 볼 수 있습니다.</translation>
     </message>
 </context>
 </TS>

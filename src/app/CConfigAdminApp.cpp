@@ -5,6 +5,7 @@
 #include "config/ConfigList.h"
 #include "db/CSQLNet.h"
 #include "db/DbDriver.h"
+#include "installer/SetupReport.h"
 #include "ui/main/CConfigAdminDlg.h"
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CQtMessageService.h"
@@ -39,6 +40,14 @@ bool CConfigAdminApp::InitInstance() {
     std::filesystem::current_path(tamrel::HomeDirectory(), ec);
     tamrel::AdoptSeedFile();
     tamrel::ui::InstallLanguage(*this);
+    // A client that was asked for and cannot be used is said now, not at the first
+    // connection: which library, where it was looked for, how to make it known.
+    if (std::string why = tamrel::ClientUnusableText(tamrel::ReadSetupReport()); !why.empty())
+        tamrel::ShowMessage(tr("The Oracle client cannot be used, so no database can be reached. Help > Oracle "
+                               "Client shows the whole setup.")
+                                    .toStdString() +
+                                "\n\n" + why,
+                            tamrel::MsgButtons::Ok, tamrel::MsgIcon::Exclamation);
     {
         CConfigAdminDlg dialog;
         dialog.DoModal();

@@ -23,5 +23,6 @@ int CmdStatus(const Args& args);    // status [SERVICE...] [--jobs N]
 int CmdUninstall(const Args& args); // uninstall --service S ...
 int CmdPasswd(const Args& args);    // passwd SERVICE [--user U | --external-auth] ...
 int CmdSecrets(const Args& args);   // secrets migrate [SERVICE...]
+int CmdDoctor(const Args& args);    // doctor [--json]
 
 } // namespace tamrel::cli

@@ -36,6 +36,7 @@ const Command kCommands[] = {
     {"passwd", tamrel::cli::CmdPasswd, "change a listed database's stored credential, tried first", true},
     {"secrets", tamrel::cli::CmdSecrets, "move the list's scrambled passwords into the desktop keyring"},
     {"services", tamrel::cli::CmdServices, "list the net service names the client knows"},
+    {"doctor", tamrel::cli::CmdDoctor, "tell which Oracle client and files a run would use, and what is missing"},
     {"sandbox", tamrel::cli::CmdSandbox, "administer the built-in simulated databases"},
 };
 

@@ -1,5 +1,6 @@
 #include "config/ConfigEntry.h"
 
+#include "common/EasyConnect.h"
 #include "common/MessageService.h"
 #include "config/ConfigKeyring.h"
 #include "res/StringTable.h"
@@ -42,7 +43,17 @@ void ShowConfigValueTooLong(const char* fieldLabel) {
         MsgButtons::Ok, MsgIcon::Stop);
 }
 
+std::string ConnectStringTooLongText(const std::string& connectString) {
+    return "The connect string " + connectString + " is " + std::to_string(connectString.size()) +
+           " bytes long; the configuration list keeps at most 39 bytes of a service name. Give it a shorter "
+           "net service name in tnsnames.ora and use that name instead.";
+}
+
 bool MakeConfigEntry(const ConfigValues& values, ConfigEntry& entry) {
+    if (IsEasyConnect(values.strServiceName) && values.strServiceName.size() >= kConfigFieldSize) {
+        ShowMessage(ConnectStringTooLongText(values.strServiceName), MsgButtons::Ok, MsgIcon::Stop);
+        return false;
+    }
     ConfigEntry result = MakeEmptyConfigEntry();
     struct Field {
         char (&target)[kConfigFieldSize];

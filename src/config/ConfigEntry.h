@@ -48,6 +48,9 @@ struct ConfigValues {
 bool MakeConfigEntry(const ConfigValues& values, ConfigEntry& entry);
 // Shows the message that refuses a value of `fieldLabel` ("password", ...) as too long.
 void ShowConfigValueTooLong(const char* fieldLabel);
+// Why an Easy Connect string longer than a list-file field cannot be stored, and what to
+// do instead.
+std::string ConnectStringTooLongText(const std::string& connectString);
 
 // "DEFAULT", "SYSDBA" or "SYSOPER" (any other value).
 const char* AuthModeLabel(std::int32_t mode);

@@ -97,6 +97,13 @@ public:
     virtual std::string LibraryPath() const { return {}; }
     // Why the client library cannot be used; empty when it loaded (or for the sandbox).
     virtual std::string LoadError() const { return {}; }
+    // Why sessions cannot connect although the library loaded (its environment failed).
+    virtual std::string EnvironmentError() const { return {}; }
+    // The library names and paths the client is looked for under, in order.
+    virtual std::vector<std::string> LibraryCandidates() const { return {}; }
+    // The tnsnames.ora TnsNamesFile would give, found without creating anything (the
+    // sandbox makes its databases and their file on first use); empty when there is none.
+    virtual std::string TnsNamesLocation() const { return {}; }
 };
 
 // TAMREL_DRIVER, letter case ignored; unset or empty is Default.

@@ -695,6 +695,50 @@ private slots:
         QVERIFY(!Dlg().DbaSession());
     }
 
+    // An Easy Connect string typed in the TNS Name field is no listed name: it is kept as
+    // typed and reaches the database it names.
+    void easyConnectStringTyped() {
+        Open();
+        Next();
+        Ctl<QComboBox>(21313)->setCurrentIndex(kSysdba);
+        QComboBox* tns = Ctl<QComboBox>(1780);
+        tns->setFocus();
+        tns->lineEdit()->clear();
+        QTest::keyClicks(tns->lineEdit(), QStringLiteral("localhost:1521/ORA9I"));
+        TypeInto(Ctl<QLineEdit>(1634), kSysPassword);
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kInfo));
+        QCOMPARE(tns->currentText(), QStringLiteral("localhost:1521/ORA9I"));
+        const QString text = Ctl<QPlainTextEdit>(21316)->toPlainText();
+        QVERIFY2(text.contains("DB Name : ora9i"), qPrintable(text));
+        QVERIFY(Texts().empty());
+    }
+
+    // One that names no listener fails as the client would, on the connection page.
+    void easyConnectStringWithoutListener() {
+        Open();
+        Next();
+        FillConnection(QStringLiteral("dbhost.example.com/ORA9I"), kSysPassword, kSysdba);
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
+        QCOMPARE(Texts().size(), size_t(1));
+        QVERIFY2(Texts()[0].find("ORA-12541") != std::string::npos, Texts()[0].c_str());
+    }
+
+    // A connect string longer than the list file's 39 bytes is refused before connecting,
+    // with its length and what to do instead.
+    void tooLongConnectStringRefused() {
+        Open();
+        Next();
+        const std::string address = "//localhost:1521/ORA23AI_PDB1.EXAMPLE.COM";
+        FillConnection(QString::fromStdString(address), kSysPassword, kSysdba);
+        Next();
+        QCOMPARE(Dlg().GetActiveIndex(), int(kConnection));
+        QCOMPARE(Texts(), std::vector<std::string>{CInstallDlg::ConnectStringTooLongText(address)});
+        QVERIFY2(Texts()[0].find("is 41 bytes long, but at most 39 bytes") != std::string::npos, Texts()[0].c_str());
+        QVERIFY(!Dlg().DbaSession());
+    }
+
     // The whole road on 9i: one new tablespace, the catalog, the saved entry, Finish.
     // The list file cannot take the entry (a folder stands at its path): the save's own
     // message is shown, and the page says the database was not saved rather than a plain

@@ -145,6 +145,26 @@ private slots:
         QCOMPARE(texts.size(), size_t(1));
         QVERIFY2(texts[0].find("TAMREL_DRIVER='sandbx'") != std::string::npos, texts[0].c_str());
     }
+
+    // The Oracle client asked for and not to be found: said at start, naming the library,
+    // where it was looked for and how to make it known; the list window opens all the same.
+    void missingClientSaidAtStart() {
+        QVERIFY(SaveEntry({"ORA9I"}));
+        qputenv("TAMREL_DRIVER", "oci");
+        qputenv("ORACLE_HOME", "/opt/no-such-oracle-home");
+        CMessageRecorder recorder;
+        const Seen seen = RunStartUp();
+        qputenv("TAMREL_DRIVER", "sandbox");
+        qunsetenv("ORACLE_HOME");
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Tamrel Configuration Admin"));
+        const std::vector<std::string> texts = recorder.Texts();
+        QCOMPARE(texts.size(), size_t(1));
+        for (const char* part : {"The Oracle client cannot be used", "libclntsh.so", "libclntsh.so.19.1",
+                                 "/opt/no-such-oracle-home/lib/libclntsh.so", "LD_LIBRARY_PATH",
+                                 "ORACLE_HOME /opt/no-such-oracle-home", "~/.config/environment.d/"})
+            QVERIFY2(texts[0].find(part) != std::string::npos, (std::string(part) + " in " + texts[0]).c_str());
+    }
 };
 
 int main(int argc, char** argv) {

@@ -121,6 +121,11 @@ const std::map<int, const char*>& Texts() {
         {2289, "sequence does not exist"},
         {4043, "object %s does not exist"},
         {12154, "TNS:could not resolve the connect identifier specified"},
+        // A listener that does not know the service, and an address where none listens:
+        // https://docs.oracle.com/cd/E82638_01/netag/toc.htm (16.3.5, 16.3.11),
+        // https://docs.oracle.com/en/error-help/db/tns-12224
+        {12514, "TNS:listener does not currently know of service requested in connect descriptor"},
+        {12541, "TNS:no listener"},
         {24344, "success with compilation error"},
         {28000, "the account is locked"},
         {65011, "Pluggable database %s does not exist."},

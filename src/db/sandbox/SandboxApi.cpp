@@ -1,5 +1,6 @@
 #include "db/sandbox/SandboxApi.h"
 
+#include "common/EasyConnect.h"
 #include "common/HomeDirectory.h"
 #include "db/StatementRecorder.h"
 #include "db/sandbox/OraError.h"
@@ -7,6 +8,7 @@
 #include "db/sandbox/SessionKills.h"
 #include "db/sandbox/SqlLexer.h"
 
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -132,7 +134,39 @@ std::vector<DatabaseInfo> ListDatabases() {
 
 namespace {
 
-enum class OpenFailure { None, UnknownService, Unusable, Damaged };
+enum class OpenFailure { None, UnknownService, Unusable, Damaged, NoListener, ListenerUnknownService };
+
+// The sandbox's databases answer as if a listener on this machine served them on Easy
+// Connect's default port; any other address has no listener behind it.
+bool IsSandboxListener(const EasyConnect& address) {
+    const std::string host = ToUpper(address.host);
+    return (host == "LOCALHOST" || host == "127.0.0.1" || host == "::1") && address.port == kEasyConnectDefaultPort;
+}
+
+// The database an Easy Connect string names, or the failure a client would meet.
+bool ResolveEasyConnect(const std::string& text, std::string& name, OpenFailure& failure) {
+    EasyConnect address;
+    if (!ParseEasyConnect(text, address)) {
+        failure = OpenFailure::UnknownService;
+        return false;
+    }
+    if (!IsSandboxListener(address)) {
+        failure = OpenFailure::NoListener;
+        return false;
+    }
+    name = address.serviceName;
+    bool plain = !name.empty();
+    for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    std::error_code ec;
+    if (!plain || !fs::exists(FileOf(name), ec)) {
+        failure = OpenFailure::ListenerUnknownService;
+        return false;
+    }
+    return true;
+}
+
+int FailureCode(OpenFailure failure);
 
 // A connection to a database whose file is there but unusable fails as with a server
 // that is not up: ORA-01034, and the text says which file and what to do.
@@ -146,6 +180,11 @@ std::string UnusableFileMessage(const fs::path& file, const std::string& problem
 std::shared_ptr<CSandboxDatabase> OpenService(const std::string& service, std::string* error, OpenFailure& failure) {
     failure = OpenFailure::None;
     std::string name = service.empty() ? kLocalService : service;
+    if (IsEasyConnect(service) && !ResolveEasyConnect(service, name, failure)) {
+        if (error)
+            *error = OraMessage(FailureCode(failure), "", 10);
+        return nullptr;
+    }
     // A service name is a plain identifier; anything else cannot name a file here.
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
@@ -212,13 +251,30 @@ bool MoveDamagedAside(const fs::path& file, fs::path& movedTo, std::string* erro
 
 } // namespace
 
+namespace {
+int FailureCode(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::None:
+        return 0;
+    case OpenFailure::UnknownService:
+        return 12154;
+    case OpenFailure::NoListener:
+        return 12541;
+    case OpenFailure::ListenerUnknownService:
+        return 12514;
+    case OpenFailure::Unusable:
+    case OpenFailure::Damaged:
+        break;
+    }
+    return kUnusableFileCode;
+}
+} // namespace
+
 std::shared_ptr<CSandboxDatabase> OpenDatabase(const std::string& service, std::string* error, int* oraCode) {
     OpenFailure failure;
     auto db = OpenService(service, error, failure);
     if (oraCode)
-        *oraCode = failure == OpenFailure::None             ? 0
-                   : failure == OpenFailure::UnknownService ? 12154
-                                                            : kUnusableFileCode;
+        *oraCode = FailureCode(failure);
     return db;
 }
 

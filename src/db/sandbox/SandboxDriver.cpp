@@ -15,6 +15,7 @@ public:
             return {};
         return tamrel::sandbox::TnsNamesPath().string();
     }
+    std::string TnsNamesLocation() const override { return tamrel::sandbox::TnsNamesPath().string(); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "config/ConfigList.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/main/CClientReportDlg.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CLogBox.h"
@@ -55,6 +56,7 @@ CConfigAdminDlg::CConfigAdminDlg(QWidget* parent)
     m_pProgressBar->setSizePolicy(keepPlace);
     m_pProgressBar->hide();
     ConnectCommands();
+    CClientReportDlg::AddHelpMenu(this);
     qApp->installEventFilter(this);
 }
 

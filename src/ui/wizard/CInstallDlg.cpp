@@ -86,6 +86,14 @@ std::string CInstallDlg::TooLongText(int fieldLabelId) {
     return TooLong(Str(fieldLabelId)).toStdString();
 }
 
+std::string CInstallDlg::ConnectStringTooLongText(const std::string& connectString) {
+    return tr("The connect string %1 is %2 bytes long, but at most 39 bytes can be stored. Give it a shorter net "
+              "service name in tnsnames.ora and use that name instead.")
+        .arg(QString::fromStdString(connectString))
+        .arg(connectString.size())
+        .toStdString();
+}
+
 std::string CInstallDlg::PasswordTooLongText() {
     return TooLong(tr("Password")).toStdString();
 }

@@ -52,6 +52,8 @@ public:
     // The wizard's own refusals: a value the list file cannot hold, a close during a run.
     static std::string TooLongText(int fieldLabelId);
     static std::string PasswordTooLongText();
+    // An Easy Connect string too long for the list file: its length and what to do instead.
+    static std::string ConnectStringTooLongText(const std::string& connectString);
     static std::string StillRunningText();
     static std::string NotSavedText();
 

@@ -1,5 +1,6 @@
 #include "ui/wizard/CInstallPageConnection.h"
 
+#include "common/EasyConnect.h"
 #include "common/MessageService.h"
 #include "config/ConfigEntry.h"
 #include "db/CSQLNet.h"
@@ -81,9 +82,10 @@ void CInstallPageConnection::DoDataExchange(bool save) {
 }
 
 // The first entry that begins with `name` (any letter case) is selected; only when none
-// does is the text put in as it is.
+// does is the text put in as it is. An Easy Connect string is an address, never the start
+// of a listed name: it stays as typed, for the client to resolve.
 void CInstallPageConnection::SelectTnsName(const QString& name) {
-    for (int i = 0; i < m_comboTnsName->count(); ++i) {
+    for (int i = 0; !tamrel::IsEasyConnect(name.toStdString()) && i < m_comboTnsName->count(); ++i) {
         if (m_comboTnsName->itemText(i).startsWith(name, Qt::CaseInsensitive)) {
             m_comboTnsName->setCurrentIndex(i);
             m_comboTnsName->setEditText(m_comboTnsName->itemText(i));
@@ -185,7 +187,10 @@ bool CInstallPageConnection::CheckEntryLengths() {
         std::string refusal;
         QWidget* control;
     };
-    const Field fields[] = {{m_strTnsName, CInstallDlg::TooLongText(tamrel::str::kTnsName), m_comboTnsName},
+    const std::string tnsName = m_strTnsName.toStdString();
+    const std::string tnsRefusal = tamrel::IsEasyConnect(tnsName) ? CInstallDlg::ConnectStringTooLongText(tnsName)
+                                                                  : CInstallDlg::TooLongText(tamrel::str::kTnsName);
+    const Field fields[] = {{m_strTnsName, tnsRefusal, m_comboTnsName},
                             {m_strUserName, CInstallDlg::TooLongText(tamrel::str::kUserName), m_ui->ctl_1630},
                             {m_strPassword, CInstallDlg::PasswordTooLongText(), m_ui->ctl_1634}};
     for (const Field& field : fields) {
