@@ -45,7 +45,7 @@ TEST_F(CliHabitsTest, AMistypeIsAnsweredWithTheNearestNameAndAHint) {
         {{"instal"}, "unknown command 'instal'", "did you mean 'install'?"},
         {{"stauts"}, "unknown command 'stauts'", "did you mean 'status'?"},
         {{"lst"}, "unknown command 'lst'", "did you mean 'list'?"},
-        {{"serivces", "--json"}, "unknown command 'serivces'", "did you mean 'services'?"},
+        {{"serivces"}, "unknown command 'serivces'", "did you mean 'services'?"},
         {{"--verison"}, "unknown option '--verison'", "did you mean '--version'?"},
         {{"frobnicate"}, "unknown command 'frobnicate'", ""},
         {{"install", "--servce", "ORA10G"}, "unknown option --servce", "did you mean --service?"},

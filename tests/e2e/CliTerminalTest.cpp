@@ -197,6 +197,10 @@ TEST_F(CliTerminalTest, ThePasswordPromptNamesTheAccount) {
         CPtyProgram program(c.args, {}, 100);
         ASSERT_TRUE(program.Started());
         EXPECT_TRUE(program.WaitFor(c.prompt, 10000)) << program.Output();
+        // Typed only once echo is off: the prompt flushes what came before.
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (program.EchoOn() && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         program.Type("\x04"); // no password: a usage error, nothing done
         const int status = program.Wait(30000);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << program.Output();
