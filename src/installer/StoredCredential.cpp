@@ -1,7 +1,9 @@
 #include "installer/StoredCredential.h"
 
 #include "config/ConfigEntry.h"
+#include "config/ConfigKeyring.h"
 #include "config/ConfigList.h"
+#include "config/Keyring.h"
 #include "installer/CCatalogInstaller.h"
 #include "installer/DbaWorkflow.h"
 
@@ -53,7 +55,14 @@ bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account
     if (held) {
         if (storageName)
             *storageName = PasswordStorageName(before);
-        return true;
+        // The list stays as it is; a keyring item stored before items named their list is
+        // taken over all the same, as any save of the entry takes it over.
+        if (before != PasswordStorage::Keyring)
+            return true;
+        const KeyringResult stored = StoreKeyringPassword(EntryKeyringKey(entry), account.password);
+        if (!stored.Ok())
+            reason = "the credential logs on, but the keyring could not keep it: " + stored.error;
+        return stored.Ok();
     }
     const bool external = account.user == kExternalUserName;
     const PasswordStorage storage = external                             ? PasswordStorage::External
