@@ -73,6 +73,13 @@ cases=(
     "tamrel-config secrets |exact|migrate"
     "tamrel-config secrets migrate ORA1|exact|ORA10G"
     "tamrel-config passwd --e|exact|--external-auth"
+    "tamrel-config he|exact|help"
+    "tamrel-config help ins|exact|install"
+    "tamrel-config help install |exact|"
+    "tamrel-config services --e|exact|--existing"
+    "tamrel-config status -j |exact|"
+    "tamrel-config install -y --y|exact|"
+    "tamrel-config batch -q -j 2 --|lacks|--quiet --jobs"
     "tamrel-config install --password-file $work/files/sy|exact|$work/files/syspw"
     "tamrel-config check --fix-script $work/files/|has|$work/files/syspw"
     "tamrel-config info --password-file $work/files/pw|exact|$work/files/pw with space"
@@ -102,7 +109,7 @@ commands=$("$prog" --help | sed -n '/^commands:/,/^$/p' | awk 'NF && $1 != "comm
 ours=$(printf '%s\n' $_tamrel_config_commands | sort | tr '\n' ' ')
 [ "$commands" = "$ours" ] || fail "commands of --help '$commands', completion '$ours'"
 for command in $_tamrel_config_commands; do
-    [ "$command" = sandbox ] && continue
+    [ "$command" = sandbox ] || [ "$command" = help ] && continue
     var=_tamrel_config_options_$command
     documented=$({ "$prog" "$command" --help | grep -o -- '--[a-z][a-z-]*'; echo --help; } | sort -u | tr '\n' ' ')
     # shellcheck disable=SC2086
@@ -118,6 +125,33 @@ for line in "tamrel-config batch " "tamrel-config install --service "; do
     [ -z "$answer" ] || fail "'$line' without a list or a driver -> '$answer'"
     [ -s "$work/stderr" ] && fail "'$line' without a list or a driver wrote: $(cat "$work/stderr")"
 done
+
+# Completion only reads: on a fresh home it creates no file or folder, whether the sandbox
+# is chosen or stands in for a client that did not load, and in the user's data folder of
+# an installed program (a prefix with share/tamrel/Config) as well.
+mkdir -p "$work/prefix/bin" "$work/prefix/share/tamrel/Config" "$work/fresh"
+cp "$prog" "$work/prefix/bin/tamrel-config"
+for setting in sandbox ""; do
+    for layout in home installed; do
+        rm -rf "$work/fresh" && mkdir -p "$work/fresh/home"
+        if [ $layout = home ]; then
+            export TAMREL_HOME=$work/fresh/home
+            completed=tamrel-config
+        else
+            unset TAMREL_HOME
+            completed=$work/prefix/bin/tamrel-config
+        fi
+        for line in "$completed install --service " "$completed batch " "$completed sandbox reset " \
+            "$completed check --service ORA"; do
+            HOME=$work/fresh/home XDG_DATA_HOME= TAMREL_DRIVER=$setting LD_LIBRARY_PATH= ORACLE_HOME= \
+                complete_line "$line"
+            made=$(find "$work/fresh" -mindepth 2 | head -3)
+            [ -z "$made" ] || fail "'$line' (driver '${setting:-default}', $layout) created: $made"
+            [ -z "$answer" ] || fail "'$line' on a fresh home offered '$answer'"
+        done
+    done
+done
+export TAMREL_HOME=$work/empty TAMREL_DRIVER=bogus
 
 # A program that hangs must not hold the prompt.
 if command -v timeout >/dev/null 2>&1; then

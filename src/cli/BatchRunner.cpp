@@ -89,6 +89,7 @@ void RunEntry(DatabaseResult& result, const BatchOptions& options, bool prefix) 
         return;
     }
     result.succeeded = engine.RunStoredEntry(result.service);
+    result.droppedTables = engine.DroppedTables();
     timer.Finish(engine, messages);
     // Past the entry and the connection, the installation ran.
     result.changed = result.succeeded || (result.step != "list entry" && result.step != "connect");

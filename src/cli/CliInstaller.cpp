@@ -5,6 +5,7 @@
 #include "cli/JsonReport.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
+#include "cli/UpgradeLossOutput.h"
 #include "config/ConfigEntry.h"
 
 namespace tamrel::cli {
@@ -30,9 +31,12 @@ void CCliInstaller::SetTablespaceChoices(const TablespaceChoice& defaultChoice,
     m_temporaryChoice = temporaryChoice;
 }
 
-bool CCliInstaller::PrepareTablespaces(COCISession*) {
+bool CCliInstaller::PrepareTablespaces(COCISession* session) {
     if (m_defaultChoice && m_temporaryChoice)
         return PrepareTablespaceChoices(*m_defaultChoice, *m_temporaryChoice);
+    // Nobody is asked in a batch: its log keeps which rows went.
+    if (!m_bPlanning)
+        m_droppedTables = ShowUpgradeLosses(session, ServerVersionLabel(), m_output).tables;
     return UseStoredTablespaces();
 }
 

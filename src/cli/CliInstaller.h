@@ -4,9 +4,11 @@
 // chosen tablespaces) or of batch (use the stored ones).
 #include "installer/CCatalogInstaller.h"
 #include "installer/TablespacePlanner.h"
+#include "installer/UpgradeLosses.h"
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace tamrel::cli {
 
@@ -28,6 +30,9 @@ public:
     // With choices, the preparation creates the new ones (install); without, it only logs
     // the stored tablespaces (batch).
     void SetTablespaceChoices(const TablespaceChoice& defaultChoice, const TablespaceChoice& temporaryChoice);
+    // A run of a stored entry (batch) says before anything changes which rows its upgrade
+    // loses, as install does before its question; these are the tables it found.
+    const std::vector<DroppedTable>& DroppedTables() const { return m_droppedTables; }
 
 protected:
     void OnStoredPasswordRead(const std::string& password) override;
@@ -56,6 +61,7 @@ private:
     std::optional<TablespaceChoice> m_defaultChoice;
     std::optional<TablespaceChoice> m_temporaryChoice;
     bool m_bPlanning = false;
+    std::vector<DroppedTable> m_droppedTables;
 };
 
 // Times one database's run and, when it ends, fills its result with what the engine and

@@ -2,6 +2,7 @@
 
 #include "cli/DbaConnection.h"
 #include "cli/DbaPassword.h"
+#include "cli/DidYouMean.h"
 #include "cli/JsonReport.h"
 #include "common/HomeDirectory.h"
 #include "config/ConfigList.h"
@@ -23,8 +24,8 @@ int NoListFile(const char* command) {
     std::fprintf(stderr,
                  "tamrel-config %s: no list file %s; nothing done (add a database with tamrel-config install "
                  "--service S ..., see tamrel-config install --help)\n",
-                 command, HomePath(kConfigListFileName).c_str());
-    NoteFailure("no list file " + HomePath(kConfigListFileName).string() + "; nothing done");
+                 command, HomePathUnmade(kConfigListFileName).c_str());
+    NoteFailure("no list file " + HomePathUnmade(kConfigListFileName).string() + "; nothing done");
     return kExitNothingDone;
 }
 
@@ -82,14 +83,71 @@ bool ObtainAccountPassword(const char* command, const COptions& options, const s
     password.clear();
     if (user == db::kExternalUser)
         return true;
-    return ObtainDbaPassword(command, options.Value("password-file"), password);
+    return ObtainDbaPassword(command, options.Value("password-file"), password, user, options.Value("service"));
 }
 
 bool ListFileExists() {
+    // Without a list or a seed there is nothing to adopt: no lock file, no data folder made.
+    if (!HomeFileExists(kConfigListFileName) && !HomeFileExists(kSeedFileName))
+        return false;
     if (std::string error; !AdoptSeedFile(&error))
         std::fprintf(stderr, "tamrel-config: %s\n", error.c_str());
     std::error_code ec;
     return std::filesystem::exists(HomePath(kConfigListFileName), ec);
+}
+
+namespace {
+
+const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
+    for (const auto& s : specs)
+        if (name == s.name)
+            return &s;
+    return nullptr;
+}
+
+// "unknown option --servce; did you mean --service?", or where a password comes from.
+int UnknownOption(const char* command, const std::string& shown, const std::string& name,
+                  const std::vector<OptionSpec>& specs) {
+    if (name == "password" && FindSpec(specs, "password-file"))
+        return UsageError(command, "there is no --password, as the process list and the shell history would show "
+                                   "it; a password comes from " +
+                                       PasswordSourcesText(kDbaPasswordVariable, true));
+    std::vector<std::string> names;
+    for (const auto& s : specs)
+        names.emplace_back(s.name);
+    names.emplace_back("help");
+    const std::string nearest = name.empty() ? std::string() : NearestName(name, names);
+    return UsageError(command,
+                      "unknown option " + shown + (nearest.empty() ? "" : "; did you mean --" + nearest + "?"));
+}
+
+// The short forms of the common options, where the command has the long one.
+const char* LongNameOf(char letter) {
+    switch (letter) {
+    case 'y':
+        return "yes";
+    case 'q':
+        return "quiet";
+    case 'j':
+        return "jobs";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int RequireOptions(const char* command, const COptions& options, const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (!options.Has(name))
+            missing.push_back("--" + name);
+    if (missing.empty())
+        return kExitSuccess;
+    std::string listed = missing[0];
+    for (size_t i = 1; i < missing.size(); ++i)
+        listed += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return UsageError(command, listed + (missing.size() == 1 ? " is required" : " are required"));
 }
 
 bool COptions::Parse(const char* command, const Args& args, const std::vector<OptionSpec>& specs) {
@@ -108,22 +166,31 @@ bool COptions::Parse(const char* command, const Args& args, const std::vector<Op
             m_bHelp = true;
             continue;
         }
-        if (arg.rfind("--", 0) != 0)
-            return UsageError(command, "unknown option " + arg), false;
-        std::string name = arg.substr(2);
+        std::string name;
         std::string value;
         bool inlineValue = false;
-        if (size_t eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-            inlineValue = true;
+        if (arg.rfind("--", 0) == 0) {
+            name = arg.substr(2);
+            if (size_t eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.resize(eq);
+                inlineValue = true;
+            }
+        } else {
+            // -y, -q, -j N and -jN: one letter, a value only where the long form takes one.
+            const char* longName = LongNameOf(arg[1]);
+            const OptionSpec* shortSpec = longName ? FindSpec(specs, longName) : nullptr;
+            if (!shortSpec || (arg.size() > 2 && !shortSpec->takesValue))
+                return UnknownOption(command, arg, arg.substr(1), specs), false;
+            name = longName;
+            if (arg.size() > 2) {
+                value = arg.substr(2);
+                inlineValue = true;
+            }
         }
-        const OptionSpec* spec = nullptr;
-        for (const auto& s : specs)
-            if (name == s.name)
-                spec = &s;
+        const OptionSpec* spec = FindSpec(specs, name);
         if (!spec)
-            return UsageError(command, "unknown option --" + name), false;
+            return UnknownOption(command, "--" + name, name, specs), false;
         if (m_values.count(name))
             return UsageError(command, "--" + name + " given twice; give it once"), false;
         if (spec->takesValue && !inlineValue) {

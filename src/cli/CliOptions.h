@@ -1,7 +1,9 @@
 #pragma once
 // Option parsing shared by the sub-commands: "--name value", "--name=value", flags and
-// positional arguments; "--" ends the options. Unknown options, missing values and an
-// option given twice are usage errors: a repeated --service would otherwise silently win.
+// positional arguments; "--" ends the options. Short forms of the common options: -h
+// (--help), -y (--yes), -q (--quiet), -j N or -jN (--jobs), where the command has the long
+// one. Unknown options (with the nearest known one offered), missing values and an option
+// given twice are usage errors: a repeated --service would otherwise silently win.
 #include "cli/Commands.h"
 
 #include <map>
@@ -55,6 +57,10 @@ bool ChooseAccount(const char* command, const COptions& options, std::string& us
 // The password for `user`: none for an external logon, else as ObtainDbaPassword does.
 bool ObtainAccountPassword(const char* command, const COptions& options, const std::string& user,
                            std::string& password);
+
+// kExitSuccess when every option of `names` (without "--") was given; otherwise one usage
+// error naming every missing one at once ("--service and --temporary-tablespace are required").
+int RequireOptions(const char* command, const COptions& options, const std::vector<std::string>& names);
 
 // Prints "tamrel-config COMMAND: text" to stderr and returns kExitUsage.
 int UsageError(const char* command, const std::string& text);

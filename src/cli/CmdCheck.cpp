@@ -62,7 +62,7 @@ const char* const kHelp =
     "                               (tablespaces not named are not checked)\n"
     "  --all                        check every database of the list file with its stored\n"
     "                               account and tablespaces; SERVICE... checks the named ones\n"
-    "  --jobs N                     with the list: check up to N databases at once (1 to 64)\n"
+    "  --jobs N (-j N)              with the list: check up to N databases at once (1 to 64)\n"
     "  --json                       the report as JSON (a list: {\"databases\": [...]})\n"
     "  --fix-script FILE            write the SQL an administrator would run as SYS to fix what\n"
     "                               a statement can fix (grants, a tablespace, its status, space);\n"

@@ -11,10 +11,12 @@
 #include "cli/RunContext.h"
 #include "cli/RunOutput.h"
 #include "cli/RunSummary.h"
+#include "cli/UpgradeLossOutput.h"
 #include "common/HomeDirectory.h"
 #include "common/SecretFile.h"
 #include "config/ConfigList.h"
 #include "config/Keyring.h"
+#include "db/COCISession.h"
 #include "db/DbDriver.h"
 #include "installer/CatalogOwnerPassword.h"
 #include "installer/CatalogRepairJob.h"
@@ -42,8 +44,9 @@ const char* const kHelp =
     "         [--json] [--quiet]\n\n"
     "Installs or upgrades the catalog in one database, as the installation wizard does, and\n"
     "on success saves the database in the list file. An upgrade drops and creates again every\n"
-    "catalog table except the option tables, so their rows are lost (tamrel-config check\n"
-    "shows which tables and how many rows).\n\n"
+    "catalog table except the option tables, so their rows are lost: before the upgrade\n"
+    "question (and in the log, with --yes as well) install lists those tables that hold rows\n"
+    "and how many; tamrel-config check shows the same without installing.\n\n"
     "  --service S                  net service name (see tamrel-config services); (LOCAL) for\n"
     "                               the local default database; or an Easy Connect string,\n"
     "                               host[:port]/service (at most 39 bytes, the list's field)\n"
@@ -67,7 +70,7 @@ const char* const kHelp =
     "  --temporary-size SIZE        (new tablespaces are created before the catalog; a data file\n"
     "                               the database would refuse, such as one outside the PATH_PREFIX\n"
     "                               of a pluggable database, is refused before anything changes)\n"
-    "  --yes                        upgrade an existing catalog without asking\n"
+    "  --yes (-y)                   upgrade an existing catalog without asking\n"
     "  --if-needed                  leave a database whose catalog verifies as current (see\n"
     "                               tamrel-config verify) alone: \"Unchanged\", exit 0, and\n"
     "                               \"changed\": false in JSON; a current version with findings\n"
@@ -91,7 +94,7 @@ const char* const kHelp =
     "                               stop otherwise), skip the rest of that script, or stop\n"
     "  --log-dir DIR                also write the log to DIR/SERVICE.log\n"
     "  --json                       the summary as JSON on stdout (log lines go to stderr)\n"
-    "  --quiet                      only errors, questions and the summary\n\n"
+    "  --quiet (-q)                 only errors, questions and the summary\n\n"
     "The password comes from --password-file, TAMREL_DBA_PASSWORD, or a prompt on a terminal.\n\n"
     "example:\n"
     "  tamrel-config install --service PROD1 --external-auth --mode sysdba \\\n"
@@ -198,8 +201,8 @@ int ChoosePasswordStorage(const COptions& options, InstallRequest& request) {
 int ParseRequest(const COptions& options, InstallRequest& request) {
     if (!options.Positional().empty())
         return UsageError("install", "unexpected argument " + options.Positional()[0]);
-    if (!options.Has("service"))
-        return UsageError("install", "--service is required");
+    if (int rc = RequireOptions("install", options, {"service", "default-tablespace", "temporary-tablespace"}))
+        return rc;
     request.values.strServiceName = options.Value("service");
     if (!ChooseAccount("install", options, request.values.strUserName, request.values.nAuthMode))
         return kExitUsage;
@@ -226,12 +229,20 @@ int ParseRequest(const COptions& options, InstallRequest& request) {
 
 // The upgrade question of the connection page: --yes, a terminal, or no. A plan notes it
 // with its answer and asks nobody: on a terminal it goes on as if the answer were yes.
-bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes, InstallPlan* plan) {
+// Before an answer is given, the rows the upgrade loses are said (and logged).
+bool ConfirmUpgrade(CCatalogInstaller& engine, CRunOutput& output, bool yes, InstallPlan* plan,
+                    DatabaseResult& result) {
     if (!engine.CatalogOwnerExists())
         return true;
     std::string version;
     bool read = InstalledCatalogVersion(engine.DbaSession(), version);
     std::string question = TerminalText(UpgradeQuestionText(read, version));
+    if (!plan) {
+        const COCISession& session = *engine.DbaSession();
+        const std::string label = CCatalogInstaller::VersionLabel(session.m_nMajorVersion, session.m_nMinorVersion,
+                                                                  engine.ServerVersionLabel());
+        result.droppedTables = ShowUpgradeLosses(engine.DbaSession(), label, output).tables;
+    }
     if (plan) {
         const bool terminal = CConsole::Instance().Interactive();
         plan->questions.push_back({question, yes        ? "yes (--yes)"
@@ -366,8 +377,9 @@ int InstallWith(CCliInstaller& engine, InstallRequest& request, CRunOutput& outp
         plan->service = v.strServiceName;
     if (int rc = 0; request.ifNeeded && SettledWithoutInstall(engine, request, output, messages, result, plan, rc))
         return rc;
-    if (!ConfirmUpgrade(engine, output, request.yes, plan.get())) {
-        if (plan) // the plan of a declined upgrade: nothing would be sent
+    if (!ConfirmUpgrade(engine, output, request.yes, plan.get(), result)) {
+        result.droppedTables.clear(); // nothing is lost
+        if (plan)                     // the plan of a declined upgrade: nothing would be sent
             return result.plan = plan, kExitSuccess;
         reason = "the upgrade of the existing catalog was declined";
         return kExitFailed;

@@ -41,7 +41,9 @@ const char* const kHelp =
     "example:\n"
     "  tamrel-config passwd ORA19C --password-file ~/.tamrel-sys-new\n"
     "  tamrel-config passwd PROD1 --external-auth --mode sysdba\n\n"
-    "exit codes: 0 changed, 1 the new credential could not log on or the list file could not be\n"
+    "A credential the entry holds already (the same account, mode and password) is tried all the\n"
+    "same and left as it is: \"unchanged\" (\"changed\": false in JSON), exit code 0.\n\n"
+    "exit codes: 0 changed or unchanged, 1 the new credential could not log on or the list file could not be\n"
     "            written (nothing changed), 2 usage error, 3 no list file or no entry for SERVICE\n";
 
 // The account to store: the entry's own unless the options name another.
@@ -86,7 +88,8 @@ int CmdPasswd(const Args& args) {
     if (!ChooseNewAccount(options, entry, account))
         return kExitUsage;
     const bool external = account.user == kExternalUserName;
-    if (!external && !ObtainDbaPassword("passwd", options.Value("password-file"), account.password))
+    if (!external &&
+        !ObtainDbaPassword("passwd", options.Value("password-file"), account.password, account.user, service))
         return kExitUsage;
     if (!external && account.password.empty())
         return UsageError("passwd", LoadStr(str::kInputPassword));
@@ -104,22 +107,27 @@ int CmdPasswd(const Args& args) {
                                    [](bool) { CConsole::Instance().ClearProgress(); });
     feedback.refuseContainerRoot = false;
     std::string reason, storage = PasswordStorageName(stored);
-    const bool changed = ChangeStoredCredential(engine, account, feedback, reason, &storage);
+    bool changed = false;
+    const bool succeeded = ChangeStoredCredential(engine, account, feedback, reason, &storage, &changed);
     WipeAccount(account);
     if (json) {
         Json result = {{"service", service}, {"changed", changed}, {"passwordStorage", storage}};
-        if (!changed)
+        if (!succeeded)
             result["reason"] = reason.empty() ? messages.FirstError() : reason;
         PrintJsonObject(std::move(result));
-    } else if (changed) {
-        std::printf("%s: credential changed (%s)\n", service.c_str(),
-                    external               ? "external logon: the wallet holds the password"
-                    : storage == "keyring" ? "password in the desktop keyring"
-                                           : "password scrambled in the list");
+    } else if (succeeded) {
+        const char* where = external               ? "external logon: the wallet holds the password"
+                            : storage == "keyring" ? "password in the desktop keyring"
+                                                   : "password scrambled in the list";
+        if (changed)
+            std::printf("%s: credential changed (%s)\n", service.c_str(), where);
+        else
+            std::printf("%s: credential unchanged: the list holds it already and it logs on (%s)\n", service.c_str(),
+                        where);
     } else {
         std::fprintf(stderr, "tamrel-config passwd: %s: %s\n", service.c_str(), reason.c_str());
     }
-    return changed ? kExitSuccess : kExitFailed;
+    return succeeded ? kExitSuccess : kExitFailed;
 }
 
 } // namespace tamrel::cli

@@ -17,7 +17,7 @@ namespace {
 const char* const kHelp = "usage: tamrel-config remove SERVICE... [--yes]\n\n"
                           "Removes every entry of each named service (letter case ignored) from the list file.\n"
                           "Asks for confirmation on a terminal.\n\n"
-                          "  --yes    remove without asking (needed when not run on a terminal)\n\n"
+                          "  --yes (-y)  remove without asking (needed when not run on a terminal)\n\n"
                           "exit codes: 0 removed, 1 a removal failed or was declined, or the list file cannot be\n"
                           "            read, 2 usage error,\n"
                           "            3 no list file or an unknown service (nothing removed)\n";

@@ -41,7 +41,7 @@ const char* const kHelp =
     "                      SYS only so) and default for any other account\n"
     "  --password-file F   read the password from the first line of F\n"
     "  --plan              print the statements a removal would send; only queries are sent\n"
-    "  --yes               remove without asking (needed when not run on a terminal)\n"
+    "  --yes (-y)          remove without asking (needed when not run on a terminal)\n"
     "  --force             remove even what the list above names: it is dropped with TAMREL\n"
     "  --drop-tablespaces  also drop TAMREL's default and temporary tablespace, each only when\n"
     "                      no other owner has segments in it, no other user is assigned to it,\n"

@@ -95,9 +95,9 @@ private:
     struct sigaction m_previous[std::size(kPromptSignals)]{};
 };
 
-bool PromptWithoutEcho(std::string& password) {
+bool PromptWithoutEcho(const std::string& prompt, std::string& password) {
     CConsole::Instance().ClearProgress();
-    std::fprintf(stderr, "Password: ");
+    std::fprintf(stderr, "%s", prompt.c_str());
     std::fflush(stderr);
     CPromptSignals signals;
     if (tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0) {
@@ -126,12 +126,24 @@ bool PromptWithoutEcho(std::string& password) {
 
 } // namespace
 
-bool ObtainDbaPassword(const char* command, const std::string& passwordFile, std::string& password) {
-    return ObtainPassword(command, passwordFile, kDbaPasswordVariable, /*offersFile=*/true, password);
+std::string PasswordPrompt(const std::string& user, const std::string& service) {
+    if (user.empty())
+        return "Password: ";
+    return "Password for " + user + (service.empty() ? "" : "@" + service) + ": ";
+}
+
+std::string PasswordSourcesText(const char* variable, bool offersFile) {
+    return std::string(offersFile ? "--password-file F (its first line), " : "") + variable +
+           ", or a prompt without echo on a terminal";
+}
+
+bool ObtainDbaPassword(const char* command, const std::string& passwordFile, std::string& password,
+                       const std::string& user, const std::string& service) {
+    return ObtainPassword(command, passwordFile, kDbaPasswordVariable, /*offersFile=*/true, password, user, service);
 }
 
 bool ObtainPassword(const char* command, const std::string& passwordFile, const char* variable, bool offersFile,
-                    std::string& password) {
+                    std::string& password, const std::string& user, const std::string& service) {
     password.clear();
     if (!passwordFile.empty())
         return ReadPasswordFile(command, passwordFile, password);
@@ -145,7 +157,7 @@ bool ObtainPassword(const char* command, const std::string& passwordFile, const 
                                 ", or run on a terminal to be asked");
         return false;
     }
-    if (!PromptWithoutEcho(password)) {
+    if (!PromptWithoutEcho(PasswordPrompt(user, service), password)) {
         UsageError(command, "no password: the input ended before one was typed");
         return false;
     }

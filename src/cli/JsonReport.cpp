@@ -80,6 +80,12 @@ Json ResultJson(const DatabaseResult& result) {
         out["plan"] = PlanJson(*result.plan);
     if (!result.warnings.empty())
         out["warnings"] = result.warnings;
+    if (!result.droppedTables.empty()) {
+        Json dropped = Json::array();
+        for (const DroppedTable& table : result.droppedTables)
+            dropped.push_back({{"table", table.name}, {"rows", table.rows < 0 ? Json(nullptr) : Json(table.rows)}});
+        out["upgradeDrops"] = std::move(dropped);
+    }
     return out;
 }
 

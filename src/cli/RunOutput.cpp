@@ -134,9 +134,9 @@ void CRunOutput::Log(const std::string& line) {
     WriteFile(clean);
 }
 
-void CRunOutput::Note(const std::string& line) {
+void CRunOutput::Note(const std::string& line, bool evenWhenQuiet) {
     std::string clean = Scrub(line);
-    if (!Quiet() || ShownWhenQuiet(clean))
+    if (!Quiet() || evenWhenQuiet || ShownWhenQuiet(clean))
         CConsole::Instance().Err(m_strPrefix + clean);
     WriteFile(clean);
 }

@@ -26,7 +26,9 @@ public:
     const std::string& Service() const { return m_strService; }
 
     void Log(const std::string& line);
-    void Note(const std::string& line); // messages: stderr and the log file
+    // Messages: stderr and the log file. Under --quiet only errors, questions and answers
+    // reach the terminal, and what `evenWhenQuiet` says belongs to a question.
+    void Note(const std::string& line, bool evenWhenQuiet = false);
     void Progress(const std::string& phase, int position, int range);
 
     void AddSecret(const std::string& secret);

@@ -2,6 +2,7 @@
 // The closing summary of install and batch: one result per database, as text or JSON.
 #include "installer/InstallPlan.h"
 #include "installer/RepairWork.h"
+#include "installer/UpgradeLosses.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ struct DatabaseResult {
     // --plan: what the installation would have sent.
     std::shared_ptr<const InstallPlan> plan;
     std::vector<std::string> warnings; // said once on stderr, kept here for the JSON result
+    // The tables an upgrade that went ahead dropped, with their rows before it.
+    std::vector<DroppedTable> droppedTables;
 };
 
 // The current time as ISO 8601 in UTC ("2026-12-16T03:00:07Z").

@@ -1,6 +1,7 @@
 // tamrel-config sandbox: administration of the built-in simulated databases.
 #include "cli/Commands.h"
 #include "cli/DbaPassword.h"
+#include "common/HomeDirectory.h"
 #include "common/JsonText.h"
 #include "db/sandbox/SandboxApi.h"
 #include "db/sandbox/SandboxWallet.h"
@@ -101,6 +102,9 @@ int List(const Args& args) {
     if (args.size() > 1)
         return Usage(kListUsage, true);
     std::printf("NAME\tRELEASE\tBANNER\n");
+    // Listing makes nothing: a home without a sandbox keeps no new folder.
+    if (!HomeFileExists("Sandbox"))
+        return 0;
     for (const auto& db : sandbox::ListDatabases())
         std::printf("%s\t%s\t%s\n", db.service.c_str(), db.release.c_str(), db.banner.c_str());
     return 0;
@@ -408,7 +412,8 @@ int Wallet(const Args& args) {
     if (action != "add" || args.size() != 4)
         return Usage(kWalletUsage, true);
     std::string password;
-    if (!ObtainPassword("sandbox wallet", "", "TAMREL_SANDBOX_WALLET_PASSWORD", /*offersFile=*/false, password))
+    if (!ObtainPassword("sandbox wallet", "", "TAMREL_SANDBOX_WALLET_PASSWORD", /*offersFile=*/false, password, args[3],
+                        args[2]))
         return 2;
     const bool added = sandbox::AddWalletCredential(args[2], args[3], password, &error);
     std::fill(password.begin(), password.end(), '\0');

@@ -1,5 +1,6 @@
 // tamrel-config: the headless front end on the same core as the desktop program.
 #include "cli/Commands.h"
+#include "cli/DidYouMean.h"
 #include "cli/JsonReport.h"
 #include "cli/RunContext.h"
 #include "common/HomeDirectory.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,9 +48,11 @@ void PrintUsage(std::FILE* out) {
                       "Prepares Oracle databases for Tamrel: installs or upgrades its catalog.\n\ncommands:\n");
     for (const auto& c : kCommands)
         std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    std::fprintf(out, "  %-10s %s\n", "help", "a command's options and examples: help COMMAND");
     std::fprintf(out,
                  "\n  --version  print the version, the home and catalog folders and the database driver\n"
-                 "  --help     this text; COMMAND --help for a command's options\n\n"
+                 "  --help, -h this text; COMMAND --help (or help COMMAND) for a command's options\n\n"
+                 "short options: -h --help, -y --yes, -q --quiet, -j N --jobs N (where a command has them)\n\n"
                  "environment:\n"
                  "  TAMREL_HOME                    the home directory: list file, Config/, Sandbox/\n"
                  "                                 (default: the program's folder; installed in a\n"
@@ -90,6 +95,43 @@ void PrintVersion() {
     }
 }
 
+const Command* FindCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+// A mistyped command or top-level option: the nearest known one and where to look, not the
+// whole usage, which would push the mistake out of view.
+int UnknownCommand(const std::string& name) {
+    std::vector<std::string> names = {"help", "--help", "--version"};
+    for (const auto& c : kCommands)
+        names.emplace_back(c.name);
+    const std::string nearest = tamrel::cli::NearestName(name, names);
+    const std::string what = (name.rfind('-', 0) == 0 ? "unknown option '" : "unknown command '") + name + "'";
+    std::fprintf(stderr, "tamrel-config: %s%s\n(see tamrel-config --help)\n", what.c_str(),
+                 nearest.empty() ? "" : ("; did you mean '" + nearest + "'?").c_str());
+    tamrel::cli::NoteFailure(what);
+    return 2;
+}
+
+// tamrel-config help [COMMAND]: the usage, or the command's own --help.
+int RunHelp(const tamrel::cli::Args& args) {
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (args.size() > 1) {
+        std::fprintf(stderr, "tamrel-config help: one COMMAND at a time\n(see tamrel-config --help)\n");
+        tamrel::cli::NoteFailure("help takes one COMMAND");
+        return 2;
+    }
+    if (const Command* c = FindCommand(args[0]))
+        return c->run({"--help"});
+    return UnknownCommand(args[0]);
+}
+
 bool WantsHelp(const tamrel::cli::Args& args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
@@ -113,10 +155,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* name = argv[1];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 || std::strcmp(name, "help") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
         PrintUsage(stdout);
         return 0;
     }
+    if (std::strcmp(name, "help") == 0)
+        return Finish(RunHelp(args));
     if (std::strcmp(name, "--version") == 0) {
         PrintVersion();
         tamrel::cli::AnnounceSandboxByDefault();
@@ -129,8 +173,5 @@ int main(int argc, char** argv) {
                 tamrel::cli::AnnounceSandboxByDefault();
             return Finish(c.run(args));
         }
-    std::fprintf(stderr, "tamrel-config: unknown command '%s'\n\n", name);
-    PrintUsage(stderr);
-    tamrel::cli::NoteFailure(std::string("unknown command '") + name + "'");
-    return Finish(2);
+    return Finish(UnknownCommand(name));
 }

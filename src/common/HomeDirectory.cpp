@@ -122,15 +122,32 @@ fs::path CatalogDirectory() {
     return CurrentHomeLayout().catalog;
 }
 
-fs::path HomePath(const std::string& relative) {
+namespace {
+
+fs::path PathIn(const HomeLayout& layout, const std::string& relative) {
     std::string rest = relative;
     while (rest.rfind("./", 0) == 0)
         rest.erase(0, 2);
     if (rest == "Config" || rest == "Config/")
-        return CatalogDirectory();
+        return layout.catalog;
     if (rest.rfind("Config/", 0) == 0)
-        return CatalogDirectory() / rest.substr(7);
-    return HomeDirectory() / rest;
+        return layout.catalog / rest.substr(7);
+    return layout.home / rest;
+}
+
+} // namespace
+
+fs::path HomePath(const std::string& relative) {
+    return PathIn(CurrentHomeLayout(), relative);
+}
+
+fs::path HomePathUnmade(const std::string& relative) {
+    return PathIn(ResolveHomeLayout(CurrentHomeInputs()), relative);
+}
+
+bool HomeFileExists(const std::string& relative) {
+    std::error_code ec;
+    return fs::exists(HomePathUnmade(relative), ec);
 }
 
 } // namespace tamrel

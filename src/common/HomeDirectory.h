@@ -43,6 +43,10 @@ std::filesystem::path CatalogDirectory();
 // `relative` resolved against the home directory ("./autoconfig.conf" -> <home>/autoconfig.conf);
 // paths under Config/ resolve against the catalog folder ("./Config/mr.od" -> <catalog>/mr.od).
 std::filesystem::path HomePath(const std::string& relative);
+// HomePath without making an installed program's data folder, and whether that exists: for
+// what only reads or names a path (the bash completion) and must leave a fresh home as it is.
+std::filesystem::path HomePathUnmade(const std::string& relative);
+bool HomeFileExists(const std::string& relative);
 // Directory of the running executable.
 std::filesystem::path ProgramDirectory();
 

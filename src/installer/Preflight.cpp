@@ -255,20 +255,12 @@ void CheckCatalog(COCISession* session, const std::vector<CatalogTableInfo>& tab
             "the catalog is incomplete; an upgrade completes it");
     long long rows = 0;
     std::string listed;
-    for (const auto& table : tables) {
-        if (table.kept || std::find(state.missing.begin(), state.missing.end(), table.name) != state.missing.end())
-            continue;
-        DroppedTable dropped{table.name, -1};
-        std::string error;
-        QuietQuery(
-            session, "SELECT count(*) FROM TAMREL." + table.name,
-            [&](const QueryRow& row) { dropped.rows = Number(row, 0); }, error);
+    report.droppedTables = CountDroppedTables(session, tables, state);
+    for (const DroppedTable& dropped : report.droppedTables)
         if (dropped.rows > 0) {
             rows += dropped.rows;
-            listed += (listed.empty() ? "" : ", ") + table.name + " (" + std::to_string(dropped.rows) + ")";
+            listed += (listed.empty() ? "" : ", ") + dropped.name + " (" + std::to_string(dropped.rows) + ")";
         }
-        report.droppedTables.push_back(dropped);
-    }
     if (report.droppedTables.empty())
         return;
     std::string count = std::to_string(report.droppedTables.size());

@@ -14,8 +14,10 @@ struct ConnectFeedback;
 
 // `account.service` names the entry. False with `reason` when there is no entry, the account
 // cannot log on (the engine's messages say why) or it cannot be stored (the list file, the
-// keyring). `storageName` receives where the password is now kept.
+// keyring). `storageName` receives where the password is now kept. When the entry holds this
+// credential already (account, mode and password) it logs on all the same, the list is not
+// written and `changed` is false.
 bool ChangeStoredCredential(CCatalogInstaller& engine, const DbaAccount& account, const ConnectFeedback& feedback,
-                            std::string& reason, std::string* storageName = nullptr);
+                            std::string& reason, std::string* storageName = nullptr, bool* changed = nullptr);
 
 } // namespace tamrel

@@ -85,6 +85,10 @@ TEST_F(CliDriverJsonTest, SandboxChosenByDefaultSaysWhyOnEveryConnectingCommand)
                              "TAMREL_DRIVER=sandbox", "TAMREL_DRIVER=oci"})
         EXPECT_NE(notices[0].find(part), std::string::npos) << part << " in " << notices[0];
     EXPECT_NE(info.out.find("Driver  : sandbox (chosen by default"), std::string::npos) << info.out;
+    // services connects to nothing, but the names it lists are the sandbox's: the same note.
+    CliResult services = RunCli({"services"}, kNoClient);
+    EXPECT_EQ(services.exitCode, 0) << services.All();
+    EXPECT_EQ(SandboxNotices(services.err), notices) << services.err;
 
     // The folders the client was looked for in are named as they were set.
     CliResult install = Install("ORA10G", {}, With(kNoClient, {{"ORACLE_HOME", "/opt/no-such-oracle-home"}}));

@@ -105,8 +105,10 @@ TEST_F(CliTest, InstallsOnEveryReleaseAndUpgradesWithYes) {
         ASSERT_EQ(upgrade.exitCode, 0) << upgrade.All();
         EXPECT_NE(upgrade.out.find("User TAMREL Already Exists"), std::string::npos);
         EXPECT_NE(upgrade.out.find("Updating Role TAMREL_MONITORING_ROLE"), std::string::npos);
-        EXPECT_EQ(WithoutOwnerPasswordNote(upgrade.err).find("question: Tamrel Catalog is already configured"), 0u)
-            << upgrade.err;
+        // What the upgrade drops comes first, then the question it answers.
+        const std::string said = WithoutOwnerPasswordNote(upgrade.err);
+        EXPECT_EQ(said.find("warning: an upgrade drops and creates again "), 0u) << upgrade.err;
+        EXPECT_NE(said.find("\nquestion: Tamrel Catalog is already configured"), std::string::npos) << upgrade.err;
         EXPECT_EQ(upgrade.err.find("error"), std::string::npos) << upgrade.err;
     }
     CliResult list = RunCli({"list", "--json"});
@@ -178,10 +180,15 @@ TEST_F(CliTest, BatchRunsEveryListedDatabaseAndReportsInListOrder) {
               "\"result\":\"Success\"},{\"service\":\"ORA10G\",\"result\":\"Success\"}],\"exitCode\":0}\n");
     EXPECT_NE(batch.err.find("[ORA8I] ORA8I : start installation."), std::string::npos);
     std::string log = LogBody(ReadFileBytes(std::filesystem::path(logDir) / "ORA10G.log"));
+    // Before anything changes, the log keeps which rows the upgrade drops.
     EXPECT_EQ(log.rfind("ORA10G : start installation.\nConnecting ......\nConnected\n\n"
-                        "Install on existing Tablespace USERS\nInstall on existing Tablespace TEMP\n",
+                        "warning: an upgrade drops and creates again ",
                         0),
               0u)
+        << log;
+    EXPECT_NE(
+        log.find(" more hold no rows)\nInstall on existing Tablespace USERS\nInstall on existing Tablespace TEMP\n"),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find("Version Information created.\nFinished Successfully.\n\n"), std::string::npos);
     EXPECT_EQ(batch.All().find(kSysPassword), std::string::npos);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -159,7 +160,7 @@ TEST_F(CliTerminalTest, ThePasswordPromptRestoresEchoOnEveryWayOut) {
         SCOPED_TRACE(c.name);
         CPtyProgram program(InstallArgs("ORA10G"), {}, 100);
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(program.WaitFor("Password: ", 10000)) << program.Output();
+        ASSERT_TRUE(program.WaitFor("Password for SYS@ORA10G: ", 10000)) << program.Output();
         const auto end = Clock::now() + std::chrono::seconds(5);
         while (program.EchoOn() && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -176,6 +177,72 @@ TEST_F(CliTerminalTest, ThePasswordPromptRestoresEchoOnEveryWayOut) {
         EXPECT_TRUE(program.EchoOn()) << "the terminal was left without echo";
         EXPECT_EQ(program.Output().find("change_on_install"), std::string::npos) << "the password was echoed";
     }
+}
+
+// The prompt names the account the password is for, as the command will log on with it.
+TEST_F(CliTerminalTest, ThePasswordPromptNamesTheAccount) {
+    ASSERT_EQ(RunCli(InstallArgs("ORA10G"), {{"TAMREL_DBA_PASSWORD", "change_on_install"}}).exitCode, 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* prompt;
+    } cases[] = {
+        {InstallArgs("ORA9I"), "Password for SYS@ORA9I: "},
+        {{"info", "--service", "ORA19C", "--user", "SYSTEM"}, "Password for SYSTEM@ORA19C: "},
+        {{"verify", "--service", "(LOCAL)"}, "Password for SYS@(LOCAL): "},
+        {{"passwd", "ORA10G"}, "Password for SYS@ORA10G: "},
+        {{"passwd", "ORA10G", "--user", "SYSTEM"}, "Password for SYSTEM@ORA10G: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        CPtyProgram program(c.args, {}, 100);
+        ASSERT_TRUE(program.Started());
+        EXPECT_TRUE(program.WaitFor(c.prompt, 10000)) << program.Output();
+        // Typed only once echo is off: the prompt flushes what came before.
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (program.EchoOn() && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        program.Type("\x04"); // no password: a usage error, nothing done
+        const int status = program.Wait(30000);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << program.Output();
+    }
+}
+
+// On a terminal the rows an upgrade loses are listed before the question, whose own text
+// is unchanged; answering no keeps them.
+TEST_F(CliTerminalTest, TheRowsAnUpgradeLosesComeBeforeTheQuestion) {
+    const std::pair<std::string, std::string> password = {"TAMREL_DBA_PASSWORD", "change_on_install"};
+    ASSERT_EQ(RunCli(InstallArgs("ORA10G"), {password}).exitCode, 0);
+    auto session = sandbox::NewSandboxSession();
+    ASSERT_EQ(session->Connect({"ORA10G", "SYS", "change_on_install", db::kModeSysdba}), 0);
+    for (const char* metric : {"A", "B", "C"})
+        ASSERT_EQ(session->Execute(std::string("INSERT INTO TAMREL.TAMREL_ALERT_LOG (raised_at, metric_code, "
+                                               "severity) VALUES (SYSDATE, '") +
+                                   metric + "', 'W')"),
+                  0)
+            << session->LastError().text;
+    ASSERT_EQ(session->Commit(), 0);
+    session->Disconnect();
+
+    CPtyProgram program(InstallArgs("ORA10G"), {password}, 120);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitFor("Upgrade? [y/N] ", 30000)) << program.Output();
+    const std::string& shown = program.Output();
+    const size_t listing = shown.find("an upgrade drops and creates again");
+    const size_t rows = shown.find("TAMREL_ALERT_LOG");
+    const size_t question = shown.find("Do you want to upgrade or reconfigure?");
+    ASSERT_NE(listing, std::string::npos) << shown;
+    ASSERT_NE(rows, std::string::npos) << shown;
+    ASSERT_NE(question, std::string::npos) << shown;
+    EXPECT_LT(listing, question);
+    EXPECT_LT(rows, question);
+    EXPECT_NE(shown.find("3 rows", rows), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Tamrel Catalog is already configured for this database with version"), std::string::npos);
+    program.Type("n\n");
+    const int status = program.Wait(30000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << program.Output();
+    sandbox::SqlResult count = sandbox::RunAsSysdba("ORA10G", "SELECT count(*) FROM TAMREL.TAMREL_ALERT_LOG");
+    ASSERT_FALSE(count.rows.empty());
+    EXPECT_EQ(count.rows[0][0], std::optional<std::string>("3")) << "a declined upgrade dropped rows";
 }
 
 // Follows what a terminal shows on the cursor's line: "\r" goes to its start, "ESC[K"
