@@ -4,6 +4,7 @@
 #include "db/COCISession.h"
 #include "db/CRowAttribute.h"
 #include "installer/DictionaryQuery.h"
+#include "installer/UpgradeLoss.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -36,7 +37,12 @@ std::string UpgradeQuestionText(bool versionRead, const std::string& version) {
 bool AskUpgrade(COCISession* session) {
     std::string version;
     bool read = InstalledCatalogVersion(session, version);
-    Message question{.text = UpgradeQuestionText(read, version),
+    // What the answer costs belongs with the question, not after it.
+    std::string text = UpgradeQuestionText(read, version);
+    if (UpgradeLoss loss; ReadUpgradeLoss(session, loss))
+        if (const std::string lost = UpgradeLossText(loss); !lost.empty())
+            text += "\n\n" + lost;
+    Message question{.text = text,
                      .buttons = MsgButtons::YesNo,
                      .icon = MsgIcon::Question,
                      .defaultAnswer = MsgAnswer::No};

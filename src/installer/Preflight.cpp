@@ -253,22 +253,12 @@ void CheckCatalog(COCISession* session, const std::vector<CatalogTableInfo>& tab
     if (!state.missing.empty() || state.lastRunUnfinished || !state.versionRead)
         Add(report, FindingSeverity::Warning, "catalog-incomplete",
             "the catalog is incomplete; an upgrade completes it");
-    long long rows = 0;
+    const UpgradeLoss loss = CountUpgradeLoss(session, tables, state);
+    report.droppedTables = loss.tables;
+    const long long rows = loss.TotalRows();
     std::string listed;
-    for (const auto& table : tables) {
-        if (table.kept || std::find(state.missing.begin(), state.missing.end(), table.name) != state.missing.end())
-            continue;
-        DroppedTable dropped{table.name, -1};
-        std::string error;
-        QuietQuery(
-            session, "SELECT count(*) FROM TAMREL." + table.name,
-            [&](const QueryRow& row) { dropped.rows = Number(row, 0); }, error);
-        if (dropped.rows > 0) {
-            rows += dropped.rows;
-            listed += (listed.empty() ? "" : ", ") + table.name + " (" + std::to_string(dropped.rows) + ")";
-        }
-        report.droppedTables.push_back(dropped);
-    }
+    for (const DroppedTable& dropped : loss.TablesWithRows())
+        listed += (listed.empty() ? "" : ", ") + dropped.name + " (" + std::to_string(dropped.rows) + ")";
     if (report.droppedTables.empty())
         return;
     std::string count = std::to_string(report.droppedTables.size());

@@ -6,6 +6,7 @@
 #include "installer/CatalogState.h"
 #include "installer/ConnectionCheck.h"
 #include "installer/TablespacePlanner.h"
+#include "installer/UpgradeLoss.h"
 
 #include <string>
 #include <vector>
@@ -45,12 +46,6 @@ struct TablespaceSpace {
     long long largestFree = -1;  // the largest free chunk; -1 unknown
     long long initialExtent = 0; // DBA_TABLESPACES.INITIAL_EXTENT (or MIN_EXTLEN, the larger)
     long long neededBytes = 0;   // the catalog's estimate (default tablespace only)
-};
-
-// A catalog table an upgrade drops and creates again, with its rows now (-1: unreadable).
-struct DroppedTable {
-    std::string name;
-    long long rows = -1;
 };
 
 // The shipped catalog's segments for a release label: tables (kept option tables apart) and

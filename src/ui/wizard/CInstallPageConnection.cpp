@@ -29,6 +29,19 @@ CInstallPageConnection::CInstallPageConnection(QWidget* parent)
     connect(m_ui->ctl_1630, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
     connect(m_ui->ctl_1634, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
     connect(m_ui->ctl_21343, &QCheckBox::toggled, this, &CInstallPageConnection::OnWalletToggled);
+    FitWalletBox();
+}
+
+// The wallet box takes the width its label needs (more in Korean than the form gives),
+// from the user field, which only ever holds SYS, "/" or a short account name.
+void CInstallPageConnection::FitWalletBox() {
+    const int kGap = 7;
+    QCheckBox* wallet = m_ui->ctl_21343;
+    QLineEdit* user = m_ui->ctl_1630;
+    const int needed = std::max(wallet->width(), wallet->sizeHint().width());
+    const int userWidth = std::min(user->width(), width() - kGap - needed - kGap - user->x());
+    user->resize(std::max(userWidth, user->fontMetrics().horizontalAdvance(QStringLiteral("SYSTEM")) * 2), user->height());
+    wallet->setGeometry(user->geometry().right() + 1 + kGap, wallet->y(), needed, wallet->height());
 }
 
 bool CInstallPageConnection::UsesWallet() const {
@@ -48,7 +61,13 @@ void CInstallPageConnection::OnWalletToggled(bool wallet) {
         m_strUserName = m_strUserNameBeforeWallet.isEmpty() ? QStringLiteral("SYS") : m_strUserNameBeforeWallet;
     }
     UpdateData(false);
-    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kNext : 0);
+    PostButtons();
+}
+
+// Back as on activation, whatever was edited: the connection made is compared with the
+// values it was made with, so going back and on again cannot skip a needed reconnection.
+void CInstallPageConnection::PostButtons() {
+    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kBack | CWizardSheet::kNext : CWizardSheet::kBack);
 }
 
 bool CInstallPageConnection::CanGoNext() const {
@@ -133,20 +152,16 @@ void CInstallPageConnection::OnFocusPassword() {
 bool CInstallPageConnection::OnSetActive() {
     UpdateData(false);
     UpdateData(true);
-    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kBack | CWizardSheet::kNext : CWizardSheet::kBack);
-    m_strPrevTnsName = m_strTnsName;
-    m_strPrevPassword = m_strPassword;
-    m_strPrevUserName = m_strUserName;
+    PostButtons();
     m_ui->ctl_1630->setEnabled(false);
     return CWizardPage::OnSetActive();
 }
 
-// After an edit Back stays off until the page is shown again.
 void CInstallPageConnection::OnCredentialsChange() {
     if (IsUpdatingData())
         return;
     UpdateData(true);
-    Sheet()->PostWizardButtons(CanGoNext() ? CWizardSheet::kNext : 0);
+    PostButtons();
 }
 
 int CInstallPageConnection::OnWizardNext() {
@@ -174,6 +189,9 @@ int CInstallPageConnection::OnWizardNext() {
     case ConnectOutcome::Proceed:
         break;
     }
+    m_strPrevTnsName = m_strTnsName;
+    m_strPrevPassword = m_strPassword;
+    m_strPrevUserName = m_strUserName;
     return 0;
 }
 

@@ -49,6 +49,8 @@ protected:
 
 private:
     void OnCredentialsChange();
+    void PostButtons();
+    void FitWalletBox();
     void OnWalletToggled(bool wallet);
     bool UsesWallet() const;
     bool CanGoNext() const;
