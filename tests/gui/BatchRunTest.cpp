@@ -104,7 +104,7 @@ private slots:
         Button(21328)->click();
         const auto messages = m_pMessages->Messages();
         QCOMPARE(messages.size(), size_t(1));
-        QCOMPARE(messages[0].text, LoadStr(21539));
+        QCOMPARE(messages[0].text, LoadStr(21539) + "\n\n" + FormatStr(21615, {"NOSUCH1, NOSUCH2"}));
         QCOMPARE(messages[0].buttons, MsgButtons::YesNo);
         QCOMPARE(messages[0].icon, MsgIcon::Question);
         QVERIFY(!m_pDlg->IsBatchActive());

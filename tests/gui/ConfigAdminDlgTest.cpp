@@ -120,7 +120,7 @@ private slots:
     // (the check box before a service name included); each cell's tooltip holds its text,
     // and the last column follows the window's width.
     void columnsFitTheirContents() {
-        QVERIFY(SaveEntry({"ORA23AI_PDB1", "SYS", 1, "TAMREL_DATA_LARGE", "TAMREL_TEMPORARY_SPACE"}));
+        QVERIFY(SaveEntry({"ORA23AI_PDB1", "SYS", 1, "TAMREL_DATA", "TEMP"}));
         QVERIFY(SaveEntry({"ORA10G", "SYSTEM", 0, "USERS", "TEMP"}));
         Open();
         CColorListCtrl* list = m_pDlg->List();

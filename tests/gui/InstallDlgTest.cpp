@@ -480,7 +480,8 @@ private slots:
             QVERIFY(Execute("ORA8I", "INSERT INTO tamrel.tamrel_threshold (metric_code, metric_name, comparison) "
                                      "VALUES ('M" + std::to_string(i) + "', 'metric', 'GT')"));
         // An option table's rows survive an upgrade: never listed.
-        QVERIFY(Execute("ORA8I", "INSERT INTO tamrel.tamrel_option (option_name, option_value) VALUES ('K', 'V')"));
+        QVERIFY(Execute("ORA8I", std::string("INSERT INTO tamrel.tamrel_option (option_name, option_value) VALUES ('") +
+                                     QTest::currentDataTag() + "', 'V')"));
         m_messages->Clear();
         m_messages->QueueAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
         Open();

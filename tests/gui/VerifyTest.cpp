@@ -113,6 +113,7 @@ private slots:
         const QString reason = QString::fromStdString(expected.reason);
         QVERIFY(!reason.isEmpty());
         ui::CLogBox* log = m_pDlg->LogBox();
+        log->setMinimumWidth(0);
         log->setMaximumWidth(320); // narrower than the reason
         QTRY_VERIFY(log->width() <= 320);
         const QFontMetrics metrics(log->font());

@@ -143,8 +143,7 @@ void CConfigAdminDlg::InsertColumns() {
     titles << StrQ(tamrel::str::kSuccess) + QLatin1Char('/') + StrQ(tamrel::str::kFail);
     m_pList->setColumnCount(ColCount);
     m_pList->setHorizontalHeaderLabels(titles);
-    // Whatever width the columns have, the last one takes the rest of the window.
-    m_pList->horizontalHeader()->setStretchLastSection(true);
+    // Whatever width the columns have, the last one takes the rest of the window (FitColumns).
     FitColumns();
 }
 
@@ -167,16 +166,20 @@ int CConfigAdminDlg::FitColumns() {
     for (int id : kResults)
         resultWidth = std::max(resultWidth, metrics.horizontalAdvance(StrQ(id)));
     QHeaderView* header = m_pList->horizontalHeader();
+    // Measured unstretched: a stretched last column would count the window's spare room.
+    header->setStretchLastSection(false);
     int total = 0;
     for (int column = 0; column < ColCount; ++column) {
-        // The cells' own measure includes the check box in front of a service name.
-        int width = std::max({kWidths[column], header->sectionSizeHint(column), m_pList->sizeHintForColumn(column)});
+        // The view's own measure of title and cells, the check box before a service name included.
+        m_pList->resizeColumnToContents(column);
+        int width = std::max({kWidths[column], header->sectionSizeHint(column), m_pList->columnWidth(column)});
         if (column == ColResult)
             width = std::max(width, resultWidth + kTextMargin);
         m_pList->setColumnWidth(column, width);
         total += width;
     }
     m_nColumnsWidth = total;
+    header->setStretchLastSection(true);
     return total;
 }
 
