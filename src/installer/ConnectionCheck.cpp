@@ -42,10 +42,8 @@ bool AskUpgrade(COCISession* session) {
     if (UpgradeLoss loss; ReadUpgradeLoss(session, loss))
         if (const std::string lost = UpgradeLossText(loss); !lost.empty())
             text += "\n\n" + lost;
-    Message question{.text = text,
-                     .buttons = MsgButtons::YesNo,
-                     .icon = MsgIcon::Question,
-                     .defaultAnswer = MsgAnswer::No};
+    Message question{
+        .text = text, .buttons = MsgButtons::YesNo, .icon = MsgIcon::Question, .defaultAnswer = MsgAnswer::No};
     return ShowMessage(question) == MsgAnswer::Yes;
 }
 

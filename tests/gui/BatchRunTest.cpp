@@ -279,8 +279,7 @@ private slots:
         });
         Button(21328)->click();
         QVERIFY2(text.startsWith(Str(21539)), qPrintable(text));
-        QCOMPARE(text.mid(Str(21539).size()),
-                 "\n\n" + QString::fromStdString(FormatStr(21615, {"NOSUCH1, NOSUCH3"})));
+        QCOMPARE(text.mid(Str(21539).size()), "\n\n" + QString::fromStdString(FormatStr(21615, {"NOSUCH1, NOSUCH3"})));
         QCOMPARE(option, Str(21616));
         QVERIFY(!ticked);
         QVERIFY(!m_pDlg->IsBatchActive());

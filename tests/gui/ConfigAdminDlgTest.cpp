@@ -136,8 +136,10 @@ private slots:
                 QTableWidgetItem* item = list->item(row, column);
                 const int needed = metrics.horizontalAdvance(item->text()) + 2 * textMargin +
                                    (column == CConfigAdminDlg::ColServiceName ? checkBox : 0);
-                QVERIFY2(needed <= list->columnWidth(column),
-                         qPrintable(QStringLiteral("%1: %2 > %3").arg(item->text()).arg(needed).arg(list->columnWidth(column))));
+                QVERIFY2(
+                    needed <= list->columnWidth(column),
+                    qPrintable(
+                        QStringLiteral("%1: %2 > %3").arg(item->text()).arg(needed).arg(list->columnWidth(column))));
                 QCOMPARE(item->toolTip(), item->text());
             }
         const int last = CConfigAdminDlg::ColResult;

@@ -478,7 +478,8 @@ private slots:
         const int seeded = std::stoi(QueryValue("ORA8I", "SELECT count(*) FROM tamrel.tamrel_threshold"));
         for (int i = 0; i < rows; ++i)
             QVERIFY(Execute("ORA8I", "INSERT INTO tamrel.tamrel_threshold (metric_code, metric_name, comparison) "
-                                     "VALUES ('M" + std::to_string(i) + "', 'metric', 'GT')"));
+                                     "VALUES ('M" +
+                                         std::to_string(i) + "', 'metric', 'GT')"));
         // An option table's rows survive an upgrade: never listed.
         QVERIFY(Execute("ORA8I", std::string("INSERT INTO tamrel.tamrel_option (option_name, option_value) VALUES ('") +
                                      QTest::currentDataTag() + "', 'V')"));

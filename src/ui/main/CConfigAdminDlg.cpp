@@ -15,9 +15,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -153,16 +153,22 @@ void CConfigAdminDlg::InsertColumns() {
 int CConfigAdminDlg::FitColumns() {
     static const int kWidths[] = {100, 80, 70, 110, 130, 80};
     const int kTextMargin = 12; // a cell's padding on both sides of its text
-    static const int kResults[] = {tamrel::str::kProcessing,      tamrel::str::kSuccess,
-                                   tamrel::str::kFail,            tamrel::str::kVerifying,
-                                   tamrel::str::kStateOutdated,   tamrel::str::kStateIncomplete,
-                                   tamrel::str::kStateInvalidObjects, tamrel::str::kStateNotInstalled,
-                                   tamrel::str::kStateUnreachable, tamrel::str::kRepairing,
-                                   tamrel::str::kRepaired,        tamrel::str::kInstallationNeeded,
+    static const int kResults[] = {tamrel::str::kProcessing,
+                                   tamrel::str::kSuccess,
+                                   tamrel::str::kFail,
+                                   tamrel::str::kVerifying,
+                                   tamrel::str::kStateOutdated,
+                                   tamrel::str::kStateIncomplete,
+                                   tamrel::str::kStateInvalidObjects,
+                                   tamrel::str::kStateNotInstalled,
+                                   tamrel::str::kStateUnreachable,
+                                   tamrel::str::kRepairing,
+                                   tamrel::str::kRepaired,
+                                   tamrel::str::kInstallationNeeded,
                                    tamrel::str::kUnchanged};
     const QFontMetrics metrics = m_pList->fontMetrics();
-    int resultWidth = metrics.horizontalAdvance(
-        Qs(tamrel::FormatStr(tamrel::str::kStateCurrent, {tamrel::ShippedCatalogVersion()})));
+    int resultWidth =
+        metrics.horizontalAdvance(Qs(tamrel::FormatStr(tamrel::str::kStateCurrent, {tamrel::ShippedCatalogVersion()})));
     for (int id : kResults)
         resultWidth = std::max(resultWidth, metrics.horizontalAdvance(StrQ(id)));
     QHeaderView* header = m_pList->horizontalHeader();

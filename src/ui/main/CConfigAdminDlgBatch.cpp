@@ -64,8 +64,8 @@ bool CConfigAdminDlg::ConfirmBatch() {
                                    .buttons = tamrel::MsgButtons::YesNo,
                                    .icon = tamrel::MsgIcon::Question,
                                    .defaultAnswer = tamrel::MsgAnswer::Yes};
-    if (tamrel::ShowMessageWithOption(question, tamrel::LoadStr(tamrel::str::kBatchOnlyWhereNeeded),
-                                      onlyWhereNeeded) != tamrel::MsgAnswer::Yes)
+    if (tamrel::ShowMessageWithOption(question, tamrel::LoadStr(tamrel::str::kBatchOnlyWhereNeeded), onlyWhereNeeded) !=
+        tamrel::MsgAnswer::Yes)
         return false;
     m_bOnlyWhereNeeded = onlyWhereNeeded;
     return true;
@@ -163,9 +163,9 @@ bool CConfigAdminDlg::SettledWithoutInstall(int row, const std::string& service)
     case tamrel::RepairOutcome::Repaired:
     case tamrel::RepairOutcome::Failed:
         AppendLog(service + " : catalog " + report.before.catalogVersion +
-                  (report.Succeeded() ? " repaired in place (" + std::to_string(report.mended.size()) +
-                                            " finding(s) mended)."
-                                      : " not repaired: " + report.reason));
+                  (report.Succeeded()
+                       ? " repaired in place (" + std::to_string(report.mended.size()) + " finding(s) mended)."
+                       : " not repaired: " + report.reason));
         AppendLog("");
         SetResultCell(row, tamrel::LoadStr(report.Succeeded() ? tamrel::str::kRepaired : tamrel::str::kFail));
         return true;

@@ -40,7 +40,8 @@ void CInstallPageConnection::FitWalletBox() {
     QLineEdit* user = m_ui->ctl_1630;
     const int needed = std::max(wallet->width(), wallet->sizeHint().width());
     const int userWidth = std::min(user->width(), width() - kGap - needed - kGap - user->x());
-    user->resize(std::max(userWidth, user->fontMetrics().horizontalAdvance(QStringLiteral("SYSTEM")) * 2), user->height());
+    user->resize(std::max(userWidth, user->fontMetrics().horizontalAdvance(QStringLiteral("SYSTEM")) * 2),
+                 user->height());
     wallet->setGeometry(user->geometry().right() + 1 + kGap, wallet->y(), needed, wallet->height());
 }
 
