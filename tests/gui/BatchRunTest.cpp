@@ -14,6 +14,7 @@
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/CLogBox.h"
 #include "ui/support/CQtMessageService.h"
+#include "ui/wizard/CInstallDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -341,6 +342,11 @@ private slots:
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), QString::fromStdString(FormatStr(21618, {notice})));
         QVERIFY(note->geometry().bottom() < m_pDlg->List()->mapTo(m_pDlg.get(), QPoint(0, 0)).y());
+        // The wizard, which a first start opens before this window, says it as well.
+        CInstallDlg wizard(Str(21534));
+        const QLabel* wizardNote = wizard.findChild<QLabel*>(QStringLiteral("sandboxNote"));
+        QVERIFY(wizardNote);
+        QCOMPARE(wizardNote->text(), note->text());
 
         m_pMessages->QueueAnswer(MsgAnswer::No);
         Button(21328)->click();

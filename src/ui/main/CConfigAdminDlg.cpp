@@ -2,7 +2,6 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigList.h"
-#include "db/DbDriver.h"
 #include "installer/CatalogVerify.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -84,22 +83,9 @@ CConfigAdminDlg::~CConfigAdminDlg() {
 // A sandbox nobody chose must not pass for the list's real databases: the title says
 // "[Sandbox]", this line says why (the note the command line prints).
 void CConfigAdminDlg::ShowSandboxNote() {
-    const std::string notice = tamrel::db::SandboxByDefaultNotice();
-    if (notice.empty())
-        return;
-    auto* note = new QLabel(Qs(tamrel::FormatStr(tamrel::str::kSandboxByDefault, {notice})), this);
-    note->setObjectName(QStringLiteral("sandboxNote"));
-    note->setWordWrap(true);
-    note->setTextFormat(Qt::PlainText);
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    note->setFrameShape(QFrame::StyledPanel);
-    note->setMargin(4);
-    note->setAutoFillBackground(true);
-    note->setBackgroundRole(QPalette::ToolTipBase);
-    note->setForegroundRole(QPalette::ToolTipText);
-    if (auto* column = qobject_cast<QBoxLayout*>(layout()))
-        column->insertWidget(0, note);
-    m_pSandboxNote = note;
+    m_pSandboxNote = tamrel::ui::CreateSandboxNote(this);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout()); column && m_pSandboxNote)
+        column->insertWidget(0, m_pSandboxNote);
 }
 
 void CConfigAdminDlg::ConnectCommands() {
