@@ -262,7 +262,7 @@ private slots:
         m_pMessages = std::make_unique<CHoldingRecorder>();
     }
 
-    // The confirmation: the Part's question, then what is lost and where (the checked rows
+    // The confirmation: the batch's own question, then what is lost and where (the checked rows
     // only), and the choice of only the databases that need it, off at first.
     void confirmationNamesTheRowsLost() {
         m_pMessages.reset();
@@ -290,7 +290,7 @@ private slots:
 
     // Only the databases that need it: a current catalog keeps its rows and reads
     // "Unchanged", one without the catalog is installed. Unticked, the next run upgrades
-    // every checked database again, as the Part has it.
+    // every checked database again, as it always did.
     void onlyWhereNeededSkipsACurrentDatabase() {
         std::string error;
         QVERIFY2(sandbox::EnsureSandbox(&error), error.c_str());

@@ -133,7 +133,7 @@ void CConfigAdminDlg::InsertColumns() {
     FitColumns();
 }
 
-// The Part's widths were made for a smaller system font: a column is at least as wide as
+// The given widths were made for a smaller system font: a column is at least as wide as
 // its title and its cells, and the result column as the longest result a run or a Verify
 // writes. Returns the columns' total width.
 int CConfigAdminDlg::FitColumns() {

@@ -49,7 +49,7 @@ bool CConfigAdminDlg::ConfirmSandboxByDefault() {
     return tamrel::ShowMessage(question) == tamrel::MsgAnswer::Yes;
 }
 
-// The Part's question, then what an upgrade costs the checked databases, and the choice of
+// The batch's own question, then what an upgrade costs the checked databases, and the choice of
 // upgrading only those that need it (off: every checked database, as before).
 bool CConfigAdminDlg::ConfirmBatch() {
     std::string services;
