@@ -37,8 +37,9 @@ simulated Oracle server to try every path without a database. The Oracle
 client is loaded at run time when it is installed; it is not in Debian.")
 # Runtime libraries as dpkg-shlibdeps finds them; nothing for the Oracle client.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# adduser makes the nightly run's account where systemd-sysusers is missing (postinst).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
+# adduser makes the nightly run's account where systemd-sysusers is missing (postinst);
+# qt6-translations-l10n holds Qt's own Korean texts (the buttons of a message box).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles

@@ -2,8 +2,9 @@
 # Takes the README's screenshots of the desktop program: under Xvfb, against the sandbox,
 # once in English and once in Korean (the system locale is what chooses the language).
 #   docs/screenshots.sh [BUILD_DIR]     (default build-release)
-# Saves docs/main-<lang>.png (the list with its rows) and docs/batch-<lang>.png (a batch
-# run in progress, its current row highlighted), docs/verify-<lang>.png (the states Verify
+# Saves docs/main-<lang>.png (the list with its rows), docs/batch-confirm-<lang>.png (the
+# batch run's question: the rows lost, the only-where-needed choice) and
+# docs/batch-<lang>.png (a batch run in progress, its current row highlighted), docs/verify-<lang>.png (the states Verify
 # found, three databases changed on purpose); then, from the list's New button, every
 # page of the installation wizard on a database not yet configured:
 # docs/wizard-<n>-<page>-<lang>.png (see WIZARD_SHOTS below).
@@ -98,6 +99,9 @@ shoot() {
     sleep 1
     local question
     question=$(xdotool search --onlyvisible --name "TamrelConfigAdmin" | grep -v "^$window\$" | head -1)
+    [ -n "$question" ] || fail "the batch configuration's question did not appear"
+    sleep 0.5
+    import -window "$question" "$root/docs/batch-confirm-$lang.png"
     xdotool windowfocus --sync "$question"
     xdotool key Return
     sleep "${SCREENSHOT_RUN_WAIT:-17}"
@@ -105,7 +109,7 @@ shoot() {
     kill "$app_pid"
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
-    echo "docs/main-$lang.png docs/batch-$lang.png"
+    echo "docs/main-$lang.png docs/batch-confirm-$lang.png docs/batch-$lang.png"
 }
 
 # The list after Verify: each row's catalog state, the findings in the log. Three databases

@@ -88,6 +88,8 @@ changelog_version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
 [ "$package_version" = "$changelog_version" ] ||
     fail "package version $package_version, changelog version $changelog_version"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no Qt dependency found by dpkg-shlibdeps"
+# Qt's own Korean texts (message box buttons) are loaded at run time, so no library names them.
+dpkg-deb -f "$deb" Depends | grep -q qt6-translations-l10n || fail "qt6-translations-l10n is not a dependency"
 
 step "lintian"
 # Errors fail; so does any warning not accepted, with its reason, in lintian-accepted.

@@ -54,6 +54,17 @@ inline constexpr int kRepair = 21607;
 inline constexpr int kRepairing = 21608;
 inline constexpr int kRepaired = 21609;
 inline constexpr int kInstallationNeeded = 21610;
+// What an upgrade costs, asked before it starts.
+inline constexpr int kUpgradeLosesRows = 21611;
+inline constexpr int kUpgradeLostTableRows = 21612;
+inline constexpr int kUpgradeRowsUncounted = 21613;
+inline constexpr int kUpgradeLosesNoRows = 21614;
+inline constexpr int kBatchLosesRows = 21615;
+inline constexpr int kBatchOnlyWhereNeeded = 21616;
+inline constexpr int kUnchanged = 21617;
+// The sandbox when nobody asked for it.
+inline constexpr int kSandboxByDefault = 21618;
+inline constexpr int kAskBatchOnSandbox = 21619;
 inline constexpr int kPdbMounted = 21650;
 inline constexpr int kCreatingTablespace = 21545;
 inline constexpr int kAbortedByUser = 21550;

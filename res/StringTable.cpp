@@ -130,6 +130,18 @@ constexpr StringEntry kStrings[] = {
     {21608, "Repairing ..."},
     {21609, "Repaired"},
     {21610, "Installation needed"},
+    {21611, "An upgrade drops and creates again every catalog table but the option tables. These tables lose their "
+            "rows:"},
+    {21612, "%s: %s rows"},
+    {21613, "%s: rows could not be counted"},
+    {21614, "An upgrade drops and creates again every catalog table but the option tables; none of them holds rows "
+            "now."},
+    {21615, "Every database upgraded loses the rows of its catalog tables (all but the option tables): %s."},
+    {21616, "Only the databases that need it (a current catalog is left alone)"},
+    {21617, "Unchanged"},
+    {21618, "Simulated databases: %s"},
+    {21619, "This program works on its built-in sandbox of simulated databases, not on the databases of the list:\n\n"
+            "%s\n\nRun the batch configuration on the simulated databases?"},
     {21650,
      "The pluggable database %s is mounted but not open: the catalog can be neither installed nor read there.\n\n"
      "Open it (ALTER PLUGGABLE DATABASE OPEN, connected to it AS SYSDBA) and connect again."},

@@ -456,6 +456,50 @@ Open one (ALTER PLUGGABLE DATABASE name OPEN) and connect to it through its own 
         <translation>설치 필요</translation>
     </message>
     <message>
+        <source>An upgrade drops and creates again every catalog table but the option tables. These tables lose their rows:</source>
+        <translation>업그레이드는 옵션 테이블을 제외한 모든 카탈로그 테이블을 삭제한 뒤 다시 만듭니다. 다음 테이블의 행이 사라집니다:</translation>
+    </message>
+    <message>
+        <source>%s: %s rows</source>
+        <translation>%s: %s행</translation>
+    </message>
+    <message>
+        <source>%s: rows could not be counted</source>
+        <translation>%s: 행 수를 셀 수 없음</translation>
+    </message>
+    <message>
+        <source>An upgrade drops and creates again every catalog table but the option tables; none of them holds rows now.</source>
+        <translation>업그레이드는 옵션 테이블을 제외한 모든 카탈로그 테이블을 삭제한 뒤 다시 만듭니다. 지금은 행이 있는 테이블이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Every database upgraded loses the rows of its catalog tables (all but the option tables): %s.</source>
+        <translation>업그레이드하는 모든 데이터베이스에서 카탈로그 테이블(옵션 테이블 제외)의 행이 사라집니다: %s.</translation>
+    </message>
+    <message>
+        <source>Only the databases that need it (a current catalog is left alone)</source>
+        <translation>필요한 데이터베이스만 (최신 카탈로그는 그대로 둠)</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>변경 없음</translation>
+    </message>
+    <message>
+        <source>Simulated databases: %s</source>
+        <translation>시뮬레이션 데이터베이스: %s</translation>
+    </message>
+    <message>
+        <source>This program works on its built-in sandbox of simulated databases, not on the databases of the list:
+
+%s
+
+Run the batch configuration on the simulated databases?</source>
+        <translation>이 프로그램은 목록의 데이터베이스가 아니라 내장 샌드박스의 시뮬레이션 데이터베이스에서 작업합니다:
+
+%s
+
+시뮬레이션 데이터베이스에서 일괄 구성을 실행하시겠습니까?</translation>
+    </message>
+    <message>
         <source>CDB root (CDB$ROOT)</source>
         <translation>CDB 루트(CDB$ROOT)</translation>
     </message>

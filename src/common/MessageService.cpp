@@ -69,6 +69,10 @@ MsgAnswer ShowMessage(const Message& message) {
     return Current().Show(message);
 }
 
+MsgAnswer ShowMessageWithOption(const Message& message, const std::string& option, bool& checked) {
+    return Current().ShowWithOption(message, option, checked);
+}
+
 MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons, MsgIcon icon) {
     return ShowMessage(Message{.text = text, .buttons = buttons, .icon = icon, .defaultAnswer = FirstAnswer(buttons)});
 }

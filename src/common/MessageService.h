@@ -22,6 +22,14 @@ public:
     virtual ~IMessageService() = default;
     // Shows the message and returns the answer; called from any thread.
     virtual MsgAnswer Show(const Message& message) = 0;
+    // The same with a choice beside the question: a check box labelled `option`, ticked as
+    // `checked` says and read back into it. A service that cannot offer one asks the
+    // question alone and leaves `checked` as it was, so it must start as the safe choice.
+    virtual MsgAnswer ShowWithOption(const Message& message, const std::string& option, bool& checked) {
+        (void)option;
+        (void)checked;
+        return Show(message);
+    }
 };
 
 // The process-wide service (nullptr restores the built-in one, which prints to stderr
@@ -55,6 +63,7 @@ private:
 };
 
 MsgAnswer ShowMessage(const Message& message);
+MsgAnswer ShowMessageWithOption(const Message& message, const std::string& option, bool& checked);
 MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 // Resolves string `id` and shows it.
 MsgAnswer ShowMessageId(int id, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);

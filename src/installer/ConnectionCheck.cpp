@@ -4,6 +4,8 @@
 #include "db/COCISession.h"
 #include "db/CRowAttribute.h"
 #include "installer/DictionaryQuery.h"
+#include "installer/CCatalogInstaller.h"
+#include "installer/UpgradeLosses.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -36,10 +38,14 @@ std::string UpgradeQuestionText(bool versionRead, const std::string& version) {
 bool AskUpgrade(COCISession* session) {
     std::string version;
     bool read = InstalledCatalogVersion(session, version);
-    Message question{.text = UpgradeQuestionText(read, version),
-                     .buttons = MsgButtons::YesNo,
-                     .icon = MsgIcon::Question,
-                     .defaultAnswer = MsgAnswer::No};
+    // What the answer costs belongs with the question, not after it.
+    std::string text = UpgradeQuestionText(read, version);
+    const std::string label = CCatalogInstaller::VersionLabel(session->m_nMajorVersion, session->m_nMinorVersion, "");
+    if (const UpgradeLosses losses = ReadUpgradeLosses(session, label); losses.read)
+        if (const std::string lost = UpgradeLossText(losses); !lost.empty())
+            text += "\n\n" + lost;
+    Message question{
+        .text = text, .buttons = MsgButtons::YesNo, .icon = MsgIcon::Question, .defaultAnswer = MsgAnswer::No};
     return ShowMessage(question) == MsgAnswer::Yes;
 }
 

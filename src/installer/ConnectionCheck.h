@@ -20,7 +20,8 @@ bool InstalledCatalogVersion(COCISession* session, std::string& version);
 // The upgrade question for a database whose catalog owner exists, with the version when
 // a version row was read.
 std::string UpgradeQuestionText(bool versionRead, const std::string& version);
-// Reads the version and asks (Yes/No, question icon, No the default); true for Yes.
+// Reads the version and asks (Yes/No, question icon, No the default); true for Yes. Below
+// the question stand the catalog tables an upgrade empties, with their rows.
 bool AskUpgrade(COCISession* session);
 
 // Where a session is connected in a multitenant (container) database, release 12 on.

@@ -3,6 +3,8 @@
 #include "common/MessageService.h"
 #include "installer/DictionaryQuery.h"
 #include "installer/PreflightRules.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +56,21 @@ UpgradeLosses ReadUpgradeLosses(COCISession* session, const std::string& label) 
     if (losses.read && state.ownerExists)
         losses.tables = CountDroppedTables(session, ReadCatalogTables(label), state);
     return losses;
+}
+
+std::string UpgradeLossText(const UpgradeLosses& losses) {
+    if (losses.tables.empty())
+        return {};
+    std::string lines;
+    for (const DroppedTable& table : losses.tables) {
+        if (table.rows > 0)
+            lines += "\n  " + FormatStr(str::kUpgradeLostTableRows, {table.name, std::to_string(table.rows)});
+        else if (table.rows < 0)
+            lines += "\n  " + FormatStr(str::kUpgradeRowsUncounted, {table.name});
+    }
+    if (lines.empty())
+        return LoadStr(str::kUpgradeLosesNoRows);
+    return LoadStr(str::kUpgradeLosesRows) + lines;
 }
 
 } // namespace tamrel

@@ -36,4 +36,9 @@ std::vector<DroppedTable> CountDroppedTables(COCISession* session, const std::ve
 // message: a failed read is kept in the result. No tables when TAMREL does not exist.
 UpgradeLosses ReadUpgradeLosses(COCISession* session, const std::string& label);
 
+// For people, in the user's language: the tables that lose rows with their counts, one line
+// each ("  NAME: 12 rows"), under a sentence saying why; or that none holds rows. Empty when
+// an upgrade drops no table.
+std::string UpgradeLossText(const UpgradeLosses& losses);
+
 } // namespace tamrel

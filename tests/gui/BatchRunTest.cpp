@@ -8,12 +8,15 @@
 #include "support/TempHome.h"
 
 #include "common/HomeDirectory.h"
+#include "db/DbDriver.h"
 #include "db/sandbox/SandboxApi.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/CLogBox.h"
 #include "ui/support/CQtMessageService.h"
+#include "ui/wizard/CInstallDlg.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
@@ -102,7 +105,7 @@ private slots:
         Button(21328)->click();
         const auto messages = m_pMessages->Messages();
         QCOMPARE(messages.size(), size_t(1));
-        QCOMPARE(messages[0].text, LoadStr(21539));
+        QCOMPARE(messages[0].text, LoadStr(21539) + "\n\n" + FormatStr(21615, {"NOSUCH1, NOSUCH2"}));
         QCOMPARE(messages[0].buttons, MsgButtons::YesNo);
         QCOMPARE(messages[0].icon, MsgIcon::Question);
         QVERIFY(!m_pDlg->IsBatchActive());
@@ -257,6 +260,112 @@ private slots:
         QCOMPARE(secondWhileShown, QString());
         QCOMPARE(Results(m_pDlg->List()), QStringList({"Fail", "Fail"}));
         m_pMessages = std::make_unique<CHoldingRecorder>();
+    }
+
+    // The confirmation: the batch's own question, then what is lost and where (the checked rows
+    // only), and the choice of only the databases that need it, off at first.
+    void confirmationNamesTheRowsLost() {
+        m_pMessages.reset();
+        ui::CQtMessageService service;
+        Open({{"NOSUCH1"}, {"NOSUCH2"}, {"NOSUCH3"}});
+        m_pDlg->List()->item(1, 0)->setCheckState(Qt::Unchecked);
+        QString text;
+        QString option;
+        bool ticked = true;
+        AnswerNextMessageBox(QMessageBox::No, [&](QMessageBox* box) {
+            text = box->text();
+            QVERIFY(box->checkBox());
+            option = box->checkBox()->text();
+            ticked = box->checkBox()->isChecked();
+        });
+        Button(21328)->click();
+        QVERIFY2(text.startsWith(Str(21539)), qPrintable(text));
+        QCOMPARE(text.mid(Str(21539).size()), "\n\n" + QString::fromStdString(FormatStr(21615, {"NOSUCH1, NOSUCH3"})));
+        QCOMPARE(option, Str(21616));
+        QVERIFY(!ticked);
+        QVERIFY(!m_pDlg->IsBatchActive());
+        QCOMPARE(m_pDlg->LogBox()->LineCount(), 0);
+        m_pMessages = std::make_unique<CHoldingRecorder>();
+    }
+
+    // Only the databases that need it: a current catalog keeps its rows and reads
+    // "Unchanged", one without the catalog is installed. Unticked, the next run upgrades
+    // every checked database again, as it always did.
+    void onlyWhereNeededSkipsACurrentDatabase() {
+        std::string error;
+        QVERIFY2(sandbox::EnsureSandbox(&error), error.c_str());
+        m_pMessages.reset();
+        ui::CQtMessageService service;
+        Open({{"ORA9I"}, {"ORA10G"}});
+        CColorListCtrl* list = m_pDlg->List();
+        list->item(1, 0)->setCheckState(Qt::Unchecked);
+        AnswerNextMessageBox(QMessageBox::Yes);
+        Button(21328)->click();
+        WaitForRunEnd();
+        QCOMPARE(Results(list), QStringList({"Success", ""}));
+        const std::string keepMe = "INSERT INTO tamrel.tamrel_threshold (metric_code, metric_name, comparison) "
+                                   "VALUES ('KEEP', 'kept rows', 'GT')";
+        QCOMPARE(sandbox::RunAsSysdba("ORA9I", keepMe).status, 0);
+        const std::string countKept = "SELECT count(*) FROM tamrel.tamrel_threshold WHERE metric_code = 'KEEP'";
+
+        list->item(1, 0)->setCheckState(Qt::Checked);
+        AnswerNextMessageBox(QMessageBox::Yes, [](QMessageBox* box) { box->checkBox()->setChecked(true); });
+        Button(21328)->click();
+        WaitForRunEnd();
+        QCOMPARE(Results(list), QStringList({Str(21617), "Success"}));
+        QCOMPARE(sandbox::RunAsSysdba("ORA9I", countKept).rows.at(0).at(0).value_or(""), std::string("1"));
+        QCOMPARE(CatalogVersion("ORA10G"), std::string("3.1.5.11"));
+        const QStringList log = m_pDlg->LogBox()->Lines();
+        QCOMPARE(CountLines(log, "ORA9I : catalog 3.1.5.11 is current; unchanged."), 1);
+        QCOMPARE(CountLines(log, "ORA9I : start installation."), 0);
+        QCOMPARE(CountLines(log, "ORA10G : start installation."), 1);
+
+        AnswerNextMessageBox(QMessageBox::Yes);
+        Button(21328)->click();
+        WaitForRunEnd();
+        QCOMPARE(Results(list), QStringList({"Success", "Success"}));
+        QCOMPARE(sandbox::RunAsSysdba("ORA9I", countKept).rows.at(0).at(0).value_or(""), std::string("0"));
+        m_pMessages = std::make_unique<CHoldingRecorder>();
+    }
+
+    // A sandbox nobody chose: the window says why, and a batch run asks first (No is the
+    // default); only after Yes comes the batch's own question.
+    void sandboxByDefaultSaysWhyAndAsksFirst() {
+        Open({{"NOSUCH1"}});
+        QVERIFY(!m_pDlg->SandboxNote()); // TAMREL_DRIVER=sandbox: chosen, nothing to say
+        m_pDlg.reset();
+        qunsetenv("TAMREL_DRIVER");
+        const std::string notice = db::SandboxByDefaultNotice();
+        QVERIFY(!notice.empty());
+        Open({});
+        QLabel* note = m_pDlg->SandboxNote();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), QString::fromStdString(FormatStr(21618, {notice})));
+        QVERIFY(note->geometry().bottom() < m_pDlg->List()->mapTo(m_pDlg.get(), QPoint(0, 0)).y());
+        // The wizard, which a first start opens before this window, says it as well.
+        CInstallDlg wizard(Str(21534));
+        const QLabel* wizardNote = wizard.findChild<QLabel*>(QStringLiteral("sandboxNote"));
+        QVERIFY(wizardNote);
+        QCOMPARE(wizardNote->text(), note->text());
+
+        m_pMessages->QueueAnswer(MsgAnswer::No);
+        Button(21328)->click();
+        auto messages = m_pMessages->Messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, FormatStr(21619, {notice}));
+        QCOMPARE(messages[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(messages[0].defaultAnswer, MsgAnswer::No);
+        QVERIFY(!m_pDlg->IsBatchActive());
+
+        m_pMessages->Clear();
+        m_pMessages->QueueAnswer(MsgAnswer::Yes);
+        m_pMessages->QueueAnswer(MsgAnswer::No);
+        Button(21328)->click();
+        messages = m_pMessages->Messages();
+        QCOMPARE(messages.size(), size_t(2));
+        QVERIFY(messages[1].text.rfind(LoadStr(21539), 0) == 0);
+        QVERIFY(!m_pDlg->IsBatchActive());
+        qputenv("TAMREL_DRIVER", "sandbox");
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/ScriptedConfigAdminDlg.h"
 
 #include "common/HomeDirectory.h"
+#include "installer/CatalogVerify.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
 #include "ui/support/CLogBox.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTest>
 
 #include <filesystem>
@@ -85,13 +87,14 @@ private slots:
         const QList<int> widths = {100, 80, 70, 110, 130, 80};
         for (int column = 0; column < 6; ++column) {
             QCOMPARE(list->horizontalHeaderItem(column)->text(), titles[column]);
-            // The given width, widened where the title would be cut.
+            // The given width, widened where the title would be cut; the last one takes the rest.
             const int titleWidth = list->horizontalHeader()->fontMetrics().horizontalAdvance(titles[column]);
             QVERIFY(list->columnWidth(column) >= std::max(widths[column], titleWidth));
-            QVERIFY(list->columnWidth(column) <= std::max(widths[column], titleWidth + 24));
+            if (column < 5)
+                QVERIFY(list->columnWidth(column) <= std::max(widths[column], titleWidth + 24));
         }
-        // The window is wide enough for all of them: the result column is in view.
-        QVERIFY(list->columnViewportPosition(5) + list->columnWidth(5) <= list->viewport()->width());
+        // The window is wide enough for all of them: the result column is in view, to the edge.
+        QCOMPARE(list->columnViewportPosition(5) + list->columnWidth(5), list->viewport()->width());
         QCOMPARE(ColumnTexts(list, 0), QStringList({"ORA9I", "ORA8I", "ORA10G"}));
         QCOMPARE(ColumnTexts(list, 1), QStringList({"SYS", "SYSTEM", "SYS"}));
         QCOMPARE(ColumnTexts(list, 2), QStringList({"SYSDBA", "DEFAULT", "SYSOPER"}));
@@ -111,6 +114,41 @@ private slots:
         QCOMPARE(Control<QLabel>(m_pDlg.get(), 1008)->text(), QString());
         QCOMPARE(Control<ui::CLogBox>(m_pDlg.get(), 1921)->LineCount(), 0);
         QVERIFY(m_pDlg->windowTitle().endsWith(" [Sandbox]"));
+    }
+
+    // At the window's own size every text fits its column, measured as the list draws it
+    // (the check box before a service name included); each cell's tooltip holds its text,
+    // and the last column follows the window's width.
+    void columnsFitTheirContents() {
+        QVERIFY(SaveEntry({"ORA23AI_PDB1", "SYS", 1, "TAMREL_DATA", "TEMP"}));
+        QVERIFY(SaveEntry({"ORA10G", "SYSTEM", 0, "USERS", "TEMP"}));
+        Open();
+        CColorListCtrl* list = m_pDlg->List();
+        const QString current = QString::fromStdString(FormatStr(21591, {ShippedCatalogVersion()}));
+        list->item(0, CConfigAdminDlg::ColResult)->setText(current);
+        list->item(1, CConfigAdminDlg::ColResult)->setText(Str(21610)); // "Installation needed"
+        QStyle* style = list->style();
+        const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int checkBox = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 2 * textMargin;
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int row = 0; row < list->rowCount(); ++row)
+            for (int column = 0; column < CConfigAdminDlg::ColCount; ++column) {
+                QTableWidgetItem* item = list->item(row, column);
+                const int needed = metrics.horizontalAdvance(item->text()) + 2 * textMargin +
+                                   (column == CConfigAdminDlg::ColServiceName ? checkBox : 0);
+                QVERIFY2(
+                    needed <= list->columnWidth(column),
+                    qPrintable(
+                        QStringLiteral("%1: %2 > %3").arg(item->text()).arg(needed).arg(list->columnWidth(column))));
+                QCOMPARE(item->toolTip(), item->text());
+            }
+        const int last = CConfigAdminDlg::ColResult;
+        QCOMPARE(list->columnViewportPosition(last) + list->columnWidth(last), list->viewport()->width());
+        const int before = list->columnWidth(last);
+        const int serviceWidth = list->columnWidth(CConfigAdminDlg::ColServiceName);
+        m_pDlg->resize(m_pDlg->width() + 150, m_pDlg->height());
+        QTRY_COMPARE(list->columnWidth(last), before + 150);
+        QCOMPARE(list->columnWidth(CConfigAdminDlg::ColServiceName), serviceWidth); // the others keep theirs
     }
 
     // Without a list file the wizard opens before the window is shown.

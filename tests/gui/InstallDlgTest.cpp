@@ -15,6 +15,7 @@
 #include "ui/main/CColorListCtrl.h"
 #include "ui/main/CConfigAdminDlg.h"
 #include "ui/support/CLogBox.h"
+#include "ui/support/Translation.h"
 #include "ui/wizard/CInstallDlg.h"
 #include "ui/wizard/FreeSpaceDelegate.h"
 
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -245,6 +247,8 @@ private slots:
         QVERIFY(BackOn());
         QVERIFY(!NextOn());
 
+        // After an edit Back stays off until the page is shown again, so a changed account
+        // cannot go back and on again without connecting; Next follows the password.
         QTest::keyClicks(password, "x");
         Settle();
         QVERIFY(!BackOn());
@@ -253,6 +257,42 @@ private slots:
         Settle();
         QVERIFY(!BackOn());
         QVERIFY(!NextOn());
+    }
+
+    // The wallet box shows its whole label, beside the user field and inside the page, in
+    // both languages (the Korean label is the longer one).
+    void walletLabelNotClipped_data() {
+        QTest::addColumn<bool>("korean");
+        QTest::newRow("english") << false;
+        QTest::newRow("korean") << true;
+    }
+    void walletLabelNotClipped() {
+        QFETCH(bool, korean);
+        QTemporaryDir dir;
+        if (korean) {
+            const QString locale = dir.filePath("locale.conf");
+            QFile file(locale);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("LANG=ko_KR.UTF-8\n");
+            file.close();
+            qputenv("TAMREL_SYSTEM_LOCALE_FILE", locale.toLocal8Bit());
+            QVERIFY(tamrel::ui::InstallLanguage(*QCoreApplication::instance()));
+            m_dlg = std::make_unique<CInstallDlg>(Str(21534));
+            m_pWizard = m_dlg.get();
+        }
+        Open();
+        Next();
+        auto* wallet = Ctl<QCheckBox>(21343);
+        auto* user = Ctl<QLineEdit>(1630);
+        QWidget* page = wallet->parentWidget();
+        if (korean)
+            QVERIFY(wallet->text().contains(QStringLiteral("월렛")));
+        QVERIFY2(wallet->width() >= wallet->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(wallet->width()).arg(wallet->sizeHint().width())));
+        QVERIFY(wallet->geometry().right() < page->width());
+        QVERIFY(wallet->x() > user->geometry().right());
+        QVERIFY(user->width() >= user->fontMetrics().horizontalAdvance(QStringLiteral("SYSTEM")));
+        tamrel::ui::RemoveLanguage(*QCoreApplication::instance());
     }
 
     void connectionFailure_data() {
@@ -398,18 +438,29 @@ private slots:
     void upgradeQuestion_data() {
         QTest::addColumn<bool>("versionRow");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("version, yes") << true << true;
-        QTest::newRow("version, no") << true << false;
-        QTest::newRow("no version, yes") << false << true;
-        QTest::newRow("no version, no") << false << false;
+        QTest::addColumn<int>("rows");
+        QTest::newRow("version, yes") << true << true << 0;
+        QTest::newRow("version, no, rows") << true << false << 2;
+        QTest::newRow("no version, yes, rows") << false << true << 1;
+        QTest::newRow("no version, no") << false << false << 0;
     }
-    // With the catalog in place the page asks first; No ends the whole wizard.
+    // With the catalog in place the page asks first, the tables that would lose rows below
+    // the question; No ends the whole wizard.
     void upgradeQuestion() {
         QFETCH(bool, versionRow);
         QFETCH(bool, yes);
+        QFETCH(int, rows);
         QVERIFY(InstallCatalog("ORA8I"));
         if (!versionRow)
             QVERIFY(Execute("ORA8I", "DELETE FROM tamrel.tamrel_catalog_version"));
+        const int seeded = std::stoi(QueryValue("ORA8I", "SELECT count(*) FROM tamrel.tamrel_threshold"));
+        for (int i = 0; i < rows; ++i)
+            QVERIFY(Execute("ORA8I", "INSERT INTO tamrel.tamrel_threshold (metric_code, metric_name, comparison) "
+                                     "VALUES ('M" +
+                                         std::to_string(i) + "', 'metric', 'GT')"));
+        // An option table's rows survive an upgrade: never listed.
+        QVERIFY(Execute("ORA8I", std::string("INSERT INTO tamrel.tamrel_option (option_name, option_value) VALUES ('") +
+                                     QTest::currentDataTag() + "', 'V')"));
         m_messages->Clear();
         m_messages->QueueAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
         Open();
@@ -418,7 +469,15 @@ private slots:
         Next();
         const auto shown = m_messages->Messages();
         QCOMPARE(int(shown.size()), 1);
-        QCOMPARE(shown[0].text, versionRow ? tamrel::FormatStr(21512, {"3.1.5.11"}) : tamrel::LoadStr(21511));
+        // The question as it was, then the tables an upgrade empties with their rows (the
+        // catalog's own seed rows among them).
+        const std::string question = versionRow ? tamrel::FormatStr(21512, {"3.1.5.11"}) : tamrel::LoadStr(21511);
+        const std::string text = shown[0].text;
+        QVERIFY2(text.rfind(question + "\n\n" + tamrel::LoadStr(21611) + "\n  ", 0) == 0, text.c_str());
+        const QStringList lines = QString::fromStdString(text).split('\n');
+        const std::string thresholds = tamrel::FormatStr(21612, {"TAMREL_THRESHOLD", std::to_string(seeded + rows)});
+        QVERIFY2(lines.contains(QString::fromStdString("  " + thresholds)), text.c_str());
+        QVERIFY2(text.find("TAMREL_OPTION:") == std::string::npos, text.c_str());
         QCOMPARE(shown[0].buttons, tamrel::MsgButtons::YesNo);
         QCOMPARE(shown[0].icon, MsgIcon::Question);
         QCOMPARE(shown[0].defaultAnswer, MsgAnswer::No);

@@ -196,6 +196,35 @@ private slots:
         QVERIFY(log.Lines().isEmpty());
     }
 
+    // Wrapping is asked for line by line: at blanks, to the box's width, continuation lines
+    // indented; a word wider than the box stays whole, a short line as it is.
+    void logBoxWrapsWhereAsked() {
+        CLogBox log;
+        log.resize(260, 200);
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        const QFontMetrics metrics(log.font());
+        const QString words = QStringLiteral("  one two three four five six seven eight nine ten eleven twelve "
+                                             "thirteen fourteen fifteen sixteen seventeen eighteen");
+        const QString word = QString(60, QLatin1Char('x'));
+        log.AppendWrapped(QStringLiteral("short"), QStringLiteral("    "));
+        log.AppendWrapped(words, QStringLiteral("    "));
+        log.AppendWrapped(word, QStringLiteral("    "));
+        const QStringList lines = log.Lines();
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.first(), QStringLiteral("short"));
+        QCOMPARE(lines.last(), word);
+        const QStringList wrapped = lines.mid(1, lines.size() - 2);
+        QVERIFY(wrapped.first().startsWith(QStringLiteral("  one ")));
+        for (const QString& line : wrapped.mid(1))
+            QVERIFY2(line.startsWith(QStringLiteral("    ")) && line[4] != QLatin1Char(' '), qPrintable(line));
+        for (const QString& line : wrapped)
+            QVERIFY2(metrics.horizontalAdvance(line) <= log.viewport()->width(), qPrintable(line));
+        QCOMPARE(wrapped.join(' ').simplified(), words.simplified());
+        log.AppendLine(words); // a plain line is never wrapped
+        QCOMPARE(log.Lines().last(), words);
+    }
+
     void systemLanguageFromLocaleFile_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("korean");
@@ -232,6 +261,21 @@ private slots:
         QVERIFY(!InstallLanguage(*QCoreApplication::instance()));
         QCOMPARE(LoadStr(21527), std::string("Success"));
         qputenv("LANG", "C.UTF-8");
+    }
+
+    // Qt's own buttons speak the program's language: Korean with it, English without.
+    void messageBoxButtonsFollowTheLanguage() {
+        QVERIFY2(QFile::exists(QDir(QtTranslationDirectory()).filePath(QStringLiteral("qtbase_ko.qm"))),
+                 "Qt's Korean translations are not installed (qt6-translations-l10n)");
+        WriteLocaleFile("LANG=ko_KR.UTF-8\n");
+        QVERIFY(InstallLanguage(*QCoreApplication::instance()));
+        const Message question{.text = "?", .buttons = MsgButtons::YesNo, .icon = MsgIcon::Question};
+        std::unique_ptr<QMessageBox> box(CQtMessageService::CreateBox(question));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("예(&Y)"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("아니요(&N)"));
+        RemoveLanguage(*QCoreApplication::instance());
+        box.reset(CQtMessageService::CreateBox(question));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
     }
 
     void englishWhenTranslationOrLocaleFileMissing() {

@@ -104,6 +104,32 @@ private slots:
         QVERIFY(!m_pDlg->Button(21307)->isEnabled());
     }
 
+    // A long reason is read in full: wrapped in the log to the box's width, whole in the
+    // result cell's tooltip.
+    void reasonReadableInFull() {
+        Open({{"NOSUCH"}});
+        VerifyReport expected;
+        VerifyStoredEntry("NOSUCH", expected);
+        const QString reason = QString::fromStdString(expected.reason);
+        QVERIFY(!reason.isEmpty());
+        ui::CLogBox* log = m_pDlg->LogBox();
+        log->setMinimumWidth(0);
+        log->setMaximumWidth(320); // narrower than the reason
+        QTRY_VERIFY(log->width() <= 320);
+        const QFontMetrics metrics(log->font());
+        QVERIFY(metrics.horizontalAdvance(reason) > log->viewport()->width());
+
+        VerifyChecked();
+        const QStringList lines = LogLines(m_pDlg.get());
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join('\n')));
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= log->viewport()->width(), qPrintable(line));
+        QVERIFY2(lines.join(' ').simplified().contains(reason.simplified()), qPrintable(lines.join('\n')));
+        const QString tip = m_pDlg->List()->item(0, CConfigAdminDlg::ColResult)->toolTip();
+        QVERIFY2(tip.contains(reason.toHtmlEscaped()), qPrintable(tip));
+        QVERIFY(tip.contains(QString::fromStdString(LoadStr(21596))));
+    }
+
     // A dropped SYS view makes the catalog incomplete, and the log names the view.
     void findingsReachTheLog() {
         Open({{"ORA10G"}});

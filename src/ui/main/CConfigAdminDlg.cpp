@@ -2,18 +2,22 @@
 
 #include "common/MessageService.h"
 #include "config/ConfigList.h"
+#include "installer/CatalogVerify.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CClientReportDlg.h"
 #include "ui/main/CColorListCtrl.h"
+#include "ui/main/CListItem.h"
 #include "ui/support/AppIdentity.h"
 #include "ui/support/CLogBox.h"
 #include "ui/support/UiThread.h"
 #include "ui_dialog21103.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -55,6 +59,7 @@ CConfigAdminDlg::CConfigAdminDlg(QWidget* parent)
     keepPlace.setRetainSizeWhenHidden(true);
     m_pProgressBar->setSizePolicy(keepPlace);
     m_pProgressBar->hide();
+    ShowSandboxNote();
     ConnectCommands();
     CClientReportDlg::AddHelpMenu(this);
     qApp->installEventFilter(this);
@@ -75,6 +80,14 @@ CConfigAdminDlg::~CConfigAdminDlg() {
     m_bVerifyAbort = true;
     if (m_verifyThread.joinable())
         m_verifyThread.join();
+}
+
+// A sandbox nobody chose must not pass for the list's real databases: the title says
+// "[Sandbox]", this line says why (the note the command line prints).
+void CConfigAdminDlg::ShowSandboxNote() {
+    m_pSandboxNote = tamrel::ui::CreateSandboxNote(this);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout()); column && m_pSandboxNote)
+        column->insertWidget(0, m_pSandboxNote);
 }
 
 void CConfigAdminDlg::ConnectCommands() {
@@ -112,23 +125,56 @@ int CConfigAdminDlg::DoModal() {
 void CConfigAdminDlg::InsertColumns() {
     static const int kTitles[] = {tamrel::str::kTnsName, tamrel::str::kUserName, tamrel::str::kAuthenticationMode,
                                   tamrel::str::kDefaultTablespace, tamrel::str::kTemporaryTablespace};
-    static const int kWidths[] = {100, 80, 70, 110, 130, 80};
-    const int kTextMargin = 12; // a cell's padding on both sides of its text
     QStringList titles;
     for (int id : kTitles)
         titles << StrQ(id);
     titles << StrQ(tamrel::str::kSuccess) + QLatin1Char('/') + StrQ(tamrel::str::kFail);
     m_pList->setColumnCount(ColCount);
     m_pList->setHorizontalHeaderLabels(titles);
-    // The widths were made for a smaller system font: a column is at least as wide as its
-    // title, and the result column as the longest result a run writes.
-    const QFontMetrics headerMetrics = m_pList->horizontalHeader()->fontMetrics();
-    for (int column = 0; column < ColCount; ++column)
-        m_pList->setColumnWidth(
-            column, std::max(kWidths[column], headerMetrics.horizontalAdvance(titles[column]) + kTextMargin));
-    for (int id : {tamrel::str::kProcessing, tamrel::str::kSuccess, tamrel::str::kFail})
-        m_pList->setColumnWidth(ColResult, std::max(m_pList->columnWidth(ColResult),
-                                                    m_pList->fontMetrics().horizontalAdvance(StrQ(id)) + kTextMargin));
+    // Whatever width the columns have, the last one takes the rest of the window (FitColumns).
+    FitColumns();
+}
+
+// The given widths were made for a smaller system font: a column is at least as wide as
+// its title and its cells, and the result column as the longest result a run or a Verify
+// writes. Returns the columns' total width.
+int CConfigAdminDlg::FitColumns() {
+    static const int kWidths[] = {100, 80, 70, 110, 130, 80};
+    const int kTextMargin = 12; // a cell's padding on both sides of its text
+    static const int kResults[] = {tamrel::str::kProcessing,
+                                   tamrel::str::kSuccess,
+                                   tamrel::str::kFail,
+                                   tamrel::str::kVerifying,
+                                   tamrel::str::kStateOutdated,
+                                   tamrel::str::kStateIncomplete,
+                                   tamrel::str::kStateInvalidObjects,
+                                   tamrel::str::kStateNotInstalled,
+                                   tamrel::str::kStateUnreachable,
+                                   tamrel::str::kRepairing,
+                                   tamrel::str::kRepaired,
+                                   tamrel::str::kInstallationNeeded,
+                                   tamrel::str::kUnchanged};
+    const QFontMetrics metrics = m_pList->fontMetrics();
+    int resultWidth =
+        metrics.horizontalAdvance(Qs(tamrel::FormatStr(tamrel::str::kStateCurrent, {tamrel::ShippedCatalogVersion()})));
+    for (int id : kResults)
+        resultWidth = std::max(resultWidth, metrics.horizontalAdvance(StrQ(id)));
+    QHeaderView* header = m_pList->horizontalHeader();
+    // Measured unstretched: a stretched last column would count the window's spare room.
+    header->setStretchLastSection(false);
+    int total = 0;
+    for (int column = 0; column < ColCount; ++column) {
+        // The view's own measure of title and cells, the check box before a service name included.
+        m_pList->resizeColumnToContents(column);
+        int width = std::max({kWidths[column], header->sectionSizeHint(column), m_pList->columnWidth(column)});
+        if (column == ColResult)
+            width = std::max(width, resultWidth + kTextMargin);
+        m_pList->setColumnWidth(column, width);
+        total += width;
+    }
+    m_nColumnsWidth = total;
+    header->setStretchLastSection(true);
+    return total;
 }
 
 void CConfigAdminDlg::showEvent(QShowEvent* event) {
@@ -143,7 +189,7 @@ void CConfigAdminDlg::showEvent(QShowEvent* event) {
 // by what the list lacks, as far as the screen allows.
 void CConfigAdminDlg::FitWidthToColumns() {
     QHeaderView* rowHeader = m_pList->verticalHeader();
-    const int needed = m_pList->horizontalHeader()->length() + (rowHeader->isVisible() ? rowHeader->width() : 0) +
+    const int needed = m_nColumnsWidth + (rowHeader->isVisible() ? rowHeader->width() : 0) +
                        m_pList->verticalScrollBar()->sizeHint().width() + 2 * m_pList->frameWidth();
     const int lacking = needed - m_pList->width();
     if (lacking <= 0)
@@ -166,7 +212,7 @@ void CConfigAdminDlg::LoadConfigListRows() {
                                          Qs(tamrel::ConfigFieldText(entry.szTemporaryTablespace)),
                                          QString()};
         for (int column = 0; column < ColCount; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
+            auto* item = new CListItem(cells[column]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (column == ColServiceName) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -175,6 +221,9 @@ void CConfigAdminDlg::LoadConfigListRows() {
             m_pList->setItem(row, column, item);
         }
     }
+    FitColumns();
+    if (m_bFittedToColumns)
+        FitWidthToColumns();
 }
 
 void CConfigAdminDlg::OnNewEntry() {

@@ -76,6 +76,8 @@ public:
     bool CanRepairSelected() const;
 
     CColorListCtrl* List() const { return m_pList; }
+    // Says why the sandbox is used when nobody chose it; null otherwise.
+    QLabel* SandboxNote() const { return m_pSandboxNote; }
     tamrel::ui::CLogBox* LogBox() const { return m_pLogBox; }
 
 protected:
@@ -97,6 +99,8 @@ private:
     void ConnectCommands();
     void InsertColumns();
     void FitWidthToColumns();
+    int FitColumns();
+    void ShowSandboxNote();
     void EnableEntryButtons(bool enable);
     bool RefuseDuringRun(const QString& text);
     bool RefuseDuringVerify(const QString& text);
@@ -117,6 +121,9 @@ private:
     void MarkRowInProgress(int row);
     void MarkLaterRowsFailed(int row);
     void ProcessBatchRow(int row);
+    bool ConfirmSandboxByDefault();
+    bool ConfirmBatch();
+    bool SettledWithoutInstall(int row, const std::string& service);
 
     std::unique_ptr<Ui::Dialog21103> m_pForm;
     CColorListCtrl* m_pList = nullptr;
@@ -142,4 +149,8 @@ private:
     // Services whose last Verify found a current version with findings a repair mends.
     std::set<std::string> m_repairable;
     bool m_bFittedToColumns = false;
+    int m_nColumnsWidth = 0; // the columns' fitted widths together
+    QLabel* m_pSandboxNote = nullptr;
+    // The batch run's choice: only the databases whose catalog is not current.
+    std::atomic<bool> m_bOnlyWhereNeeded{false};
 };

@@ -1,6 +1,8 @@
 // The batch run: upgrades the catalog on every checked database of the list, one after
 // the other, on a worker thread, with the stored accounts.
 #include "common/MessageService.h"
+#include "db/DbDriver.h"
+#include "installer/CatalogRepairJob.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "ui/main/CColorListCtrl.h"
@@ -26,12 +28,47 @@ void CConfigAdminDlg::OnBatchConfiguration() {
     // The worker of the last run may still be on its way out; it is done in a moment.
     if (m_bBatchActive)
         return;
-    if (tamrel::ShowMessageId(tamrel::str::kAskBatchUpgrade, tamrel::MsgButtons::YesNo, tamrel::MsgIcon::Question) !=
-        tamrel::MsgAnswer::Yes)
+    if (!ConfirmSandboxByDefault() || !ConfirmBatch())
         return;
-    for (int row = 0; row < m_pList->rowCount(); ++row)
+    for (int row = 0; row < m_pList->rowCount(); ++row) {
         m_pList->item(row, ColResult)->setText(QString());
+        m_pList->item(row, ColResult)->setToolTip(QString()); // a Verify's reason no longer holds
+    }
     StartBatchThread();
+}
+
+// The command line refuses a batch on a sandbox nobody chose; here the user is asked.
+bool CConfigAdminDlg::ConfirmSandboxByDefault() {
+    const std::string notice = tamrel::db::SandboxByDefaultNotice();
+    if (notice.empty())
+        return true;
+    const tamrel::Message question{.text = tamrel::FormatStr(tamrel::str::kAskBatchOnSandbox, {notice}),
+                                   .buttons = tamrel::MsgButtons::YesNo,
+                                   .icon = tamrel::MsgIcon::Exclamation,
+                                   .defaultAnswer = tamrel::MsgAnswer::No};
+    return tamrel::ShowMessage(question) == tamrel::MsgAnswer::Yes;
+}
+
+// The batch's own question, then what an upgrade costs the checked databases, and the choice of
+// upgrading only those that need it (off: every checked database, as before).
+bool CConfigAdminDlg::ConfirmBatch() {
+    std::string services;
+    for (int row = 0; row < m_pList->rowCount(); ++row)
+        if (m_pList->item(row, ColServiceName)->checkState() == Qt::Checked)
+            services += (services.empty() ? "" : ", ") + m_pList->item(row, ColServiceName)->text().toStdString();
+    std::string text = tamrel::LoadStr(tamrel::str::kAskBatchUpgrade);
+    if (!services.empty())
+        text += "\n\n" + tamrel::FormatStr(tamrel::str::kBatchLosesRows, {services});
+    bool onlyWhereNeeded = false;
+    const tamrel::Message question{.text = text,
+                                   .buttons = tamrel::MsgButtons::YesNo,
+                                   .icon = tamrel::MsgIcon::Question,
+                                   .defaultAnswer = tamrel::MsgAnswer::Yes};
+    if (tamrel::ShowMessageWithOption(question, tamrel::LoadStr(tamrel::str::kBatchOnlyWhereNeeded), onlyWhereNeeded) !=
+        tamrel::MsgAnswer::Yes)
+        return false;
+    m_bOnlyWhereNeeded = onlyWhereNeeded;
+    return true;
 }
 
 void CConfigAdminDlg::OnCancelBatch() {
@@ -101,8 +138,50 @@ void CConfigAdminDlg::ProcessBatchRow(int row) {
     MarkRowInProgress(row);
     SetProgressCtrl(m_pProgressDisplay.get());
     SetPhaseCtrl(m_pPhaseDisplay.get());
-    const bool succeeded = RunStoredEntry(RowServiceName(row));
+    const std::string service = RowServiceName(row);
+    if (m_bOnlyWhereNeeded && SettledWithoutInstall(row, service))
+        return;
+    const bool succeeded = RunStoredEntry(service);
     SetResultCell(row, tamrel::LoadStr(succeeded ? tamrel::str::kSuccess : tamrel::str::kFail));
+}
+
+// Only where needed, as the command line's batch --if-needed: the core's repair job on the
+// stored entry leaves a current catalog alone and mends a current one's findings in place.
+// True when that settled the row; another version goes on to the installation.
+bool CConfigAdminDlg::SettledWithoutInstall(int row, const std::string& service) {
+    AppendLog(service + " : verifying the catalog.");
+    tamrel::RepairRequest request;
+    request.tablespacesNeedInstallation = true;
+    tamrel::RepairReport report;
+    tamrel::RepairStoredEntry(*this, service, request, report);
+    switch (report.outcome) {
+    case tamrel::RepairOutcome::Current:
+        AppendLog(service + " : catalog " + report.before.catalogVersion + " is current; unchanged.");
+        AppendLog("");
+        SetResultCell(row, tamrel::LoadStr(tamrel::str::kUnchanged));
+        return true;
+    case tamrel::RepairOutcome::Repaired:
+    case tamrel::RepairOutcome::Failed:
+        AppendLog(service + " : catalog " + report.before.catalogVersion +
+                  (report.Succeeded()
+                       ? " repaired in place (" + std::to_string(report.mended.size()) + " finding(s) mended)."
+                       : " not repaired: " + report.reason));
+        AppendLog("");
+        SetResultCell(row, tamrel::LoadStr(report.Succeeded() ? tamrel::str::kRepaired : tamrel::str::kFail));
+        return true;
+    case tamrel::RepairOutcome::Unreachable:
+        // Not connected: the message was shown; connecting again would only show it twice.
+        if (Report().step == "list entry" || Report().step == "connect") {
+            SetResultCell(row, tamrel::LoadStr(tamrel::str::kFail));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    AppendLog(service + " : catalog " + tamrel::HealthWord(report.before.health) + " (" +
+              (report.before.reason.empty() ? report.reason : report.before.reason) + ").");
+    return false;
 }
 
 bool CConfigAdminDlg::PrepareTablespaces(COCISession*) {

@@ -43,6 +43,20 @@ std::vector<std::string> ReportLines(const tamrel::VerifyReport& report) {
     return lines;
 }
 
+// Continuation lines of a wrapped finding stand under its text, clear of the head line.
+const QString kFindingIndent = QStringLiteral("    ");
+
+// The result cell's tooltip: the whole account of the log, as rich text so that the
+// tooltip wraps it instead of showing one line as wide as the screen.
+QString ToolTipText(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return {};
+    QStringList paragraphs;
+    for (const std::string& line : lines)
+        paragraphs << Qs(line).trimmed().toHtmlEscaped();
+    return QStringLiteral("<p>") + paragraphs.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 } // namespace
 
 void CConfigAdminDlg::OnVerifyChecked() {
@@ -95,6 +109,7 @@ void CConfigAdminDlg::StartVerify(const std::vector<int>& rows) {
     for (int row : rows) {
         targets.emplace_back(row, m_pList->item(row, ColServiceName)->text().toStdString());
         m_pList->item(row, ColResult)->setText(verifying);
+        m_pList->item(row, ColResult)->setToolTip(QString());
     }
     m_pLogBox->Clear();
     m_bVerifyAbort = false;
@@ -133,10 +148,14 @@ void CConfigAdminDlg::VerifyThread(std::vector<std::pair<int, std::string>> targ
                     m_repairable.erase(service);
                 // The rows cannot change during a verification; the name is checked all the same.
                 QTableWidgetItem* name = m_pList->item(row, ColServiceName);
-                if (name && name->text().toStdString() == service)
-                    m_pList->item(row, ColResult)->setText(Qs(state));
+                if (name && name->text().toStdString() == service) {
+                    QTableWidgetItem* result = m_pList->item(row, ColResult);
+                    result->setText(Qs(state));
+                    result->setToolTip(ToolTipText(lines));
+                }
+                // A reason as long as a paragraph is read in full without scrolling sideways.
                 for (const std::string& line : lines)
-                    m_pLogBox->AppendLine(Qs(line));
+                    m_pLogBox->AppendWrapped(Qs(line), kFindingIndent);
             },
             Qt::QueuedConnection);
     }

@@ -1,7 +1,10 @@
 #include "ui/support/AppIdentity.h"
 
 #include "db/DbDriver.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -61,6 +64,24 @@ QString WindowTitle(const QString& title) {
     if (tamrel::db::IsSandboxActive())
         return title + QStringLiteral(" [Sandbox]");
     return title;
+}
+
+QLabel* CreateSandboxNote(QWidget* parent) {
+    const std::string notice = tamrel::db::SandboxByDefaultNotice();
+    if (notice.empty())
+        return nullptr;
+    auto* note =
+        new QLabel(QString::fromStdString(tamrel::FormatStr(tamrel::str::kSandboxByDefault, {notice})), parent);
+    note->setObjectName(QStringLiteral("sandboxNote"));
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->setFrameShape(QFrame::StyledPanel);
+    note->setMargin(4);
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::ToolTipBase);
+    note->setForegroundRole(QPalette::ToolTipText);
+    return note;
 }
 
 QIcon AppIcon() {

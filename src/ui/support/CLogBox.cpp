@@ -35,6 +35,32 @@ void CLogBox::AppendLine(const QString& line) {
     }
 }
 
+void CLogBox::AppendWrapped(const QString& line, const QString& indent) {
+    const QFontMetrics metrics(font());
+    const int room = viewport()->width() - 2 * kMargin;
+    QString rest = line;
+    QString lead;
+    while (metrics.horizontalAdvance(lead + rest) > room) {
+        // The last blank that leaves the line within the room, past the line's own indent.
+        qsizetype start = 0;
+        while (start < rest.size() && rest[start] == QLatin1Char(' '))
+            ++start;
+        qsizetype cut = -1;
+        for (qsizetype blank = rest.indexOf(QLatin1Char(' '), start); blank > 0;
+             blank = rest.indexOf(QLatin1Char(' '), blank + 1)) {
+            if (metrics.horizontalAdvance(lead + rest.left(blank)) > room)
+                break;
+            cut = blank;
+        }
+        if (cut < 0)
+            break;
+        AppendLine(lead + rest.left(cut));
+        rest = rest.mid(cut + 1);
+        lead = indent;
+    }
+    AppendLine(lead + rest);
+}
+
 void CLogBox::Refresh() {
     m_bRefreshPending = false;
     UpdateScrollBars();

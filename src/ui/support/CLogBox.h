@@ -17,6 +17,9 @@ public:
 
     // UI thread only; owners marshal from their workers.
     void AppendLine(const QString& line);
+    // Appends `line` broken at blanks into lines that fit the box's present width, every
+    // line after the first led by `indent`. A word wider than the box stays whole.
+    void AppendWrapped(const QString& line, const QString& indent);
     void Clear();
     int LineCount() const { return static_cast<int>(m_lines.size()); }
     QString Line(int index) const;

@@ -4,6 +4,7 @@
 #include "ui/support/UiThread.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace tamrel::ui {
@@ -92,6 +93,19 @@ MsgAnswer CQtMessageService::Show(const Message& message) {
     return CallOnUiThreadResult([&message] {
         QMessageBox* box = CreateBox(message);
         const int result = box->exec();
+        delete box;
+        return AnswerOf(result);
+    });
+}
+
+MsgAnswer CQtMessageService::ShowWithOption(const Message& message, const std::string& option, bool& checked) {
+    return CallOnUiThreadResult([&] {
+        QMessageBox* box = CreateBox(message);
+        auto* choice = new QCheckBox(QString::fromStdString(option), box);
+        choice->setChecked(checked);
+        box->setCheckBox(choice);
+        const int result = box->exec();
+        checked = choice->isChecked();
         delete box;
         return AnswerOf(result);
     });

@@ -15,6 +15,7 @@ public:
     CQtMessageService& operator=(const CQtMessageService&) = delete;
 
     MsgAnswer Show(const Message& message) override;
+    MsgAnswer ShowWithOption(const Message& message, const std::string& option, bool& checked) override;
 
     // The box for `message`, not yet shown (owned by the caller).
     static QMessageBox* CreateBox(const Message& message);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QTranslator>
@@ -77,8 +78,16 @@ bool InstallLanguage(QCoreApplication& app, const QString& directory) {
     }
     if (Installed().empty())
         return false;
+    // Qt's own texts (Yes, No, OK, Cancel of a message box) come from Qt's translations.
+    auto qtTexts = std::make_unique<QTranslator>();
+    if (qtTexts->load(QStringLiteral("qtbase_ko"), QtTranslationDirectory()) && app.installTranslator(qtTexts.get()))
+        Installed().push_back(std::move(qtTexts));
     tamrel::SetStringTranslator(TranslateString);
     return true;
+}
+
+QString QtTranslationDirectory() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 void RemoveLanguage(QCoreApplication& app) {

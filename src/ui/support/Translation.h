@@ -19,8 +19,12 @@ bool IsKoreanLanguage(const QString& language);
 // Where the compiled translations live: translations/ beside the program.
 QString TranslationDirectory();
 
+// Where Qt's own translations live (qtbase_ko.qm: the buttons of a message box).
+QString QtTranslationDirectory();
+
 // Loads every "*_ko.qm" of `directory` into `app` when the system language is Korean,
-// and routes the string table through Qt's translator. Returns true when Korean is on.
+// with Qt's own Korean texts when they are installed, and routes the string table through
+// Qt's translator. Returns true when Korean is on.
 bool InstallLanguage(QCoreApplication& app, const QString& directory = TranslationDirectory());
 // Removes what InstallLanguage added (tests switch languages within one process).
 void RemoveLanguage(QCoreApplication& app);

@@ -10,8 +10,10 @@
 #include "ui/support/CQtProgressDisplay.h"
 #include "ui/support/UiThread.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -38,6 +40,10 @@ CInstallDlg::CInstallDlg(const QString& caption, QWidget* parent, int firstPage)
                                              &m_pageDefaultTablespace, &m_pageTemporaryTablespace, &m_pageInstall})
         AddPage(page);
     setWindowIcon(tamrel::ui::AppIcon());
+    // On a first start the wizard opens before the list window: it says it too.
+    if (QLabel* note = tamrel::ui::CreateSandboxNote(this))
+        if (auto* column = qobject_cast<QBoxLayout*>(layout()))
+            column->insertWidget(0, note);
 }
 
 // The sheet cannot close while the worker runs; this wait only covers an application that

@@ -30,6 +30,20 @@ CInstallPageConnection::CInstallPageConnection(QWidget* parent)
     connect(m_ui->ctl_1630, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
     connect(m_ui->ctl_1634, &QLineEdit::textChanged, this, &CInstallPageConnection::OnCredentialsChange);
     connect(m_ui->ctl_21343, &QCheckBox::toggled, this, &CInstallPageConnection::OnWalletToggled);
+    FitWalletBox();
+}
+
+// The wallet box takes the width its label needs (more in Korean than the form gives),
+// from the user field, which only ever holds SYS, "/" or a short account name.
+void CInstallPageConnection::FitWalletBox() {
+    const int kGap = 7;
+    QCheckBox* wallet = m_ui->ctl_21343;
+    QLineEdit* user = m_ui->ctl_1630;
+    const int needed = std::max(wallet->width(), wallet->sizeHint().width());
+    const int userWidth = std::min(user->width(), width() - kGap - needed - kGap - user->x());
+    user->resize(std::max(userWidth, user->fontMetrics().horizontalAdvance(QStringLiteral("SYSTEM")) * 2),
+                 user->height());
+    wallet->setGeometry(user->geometry().right() + 1 + kGap, wallet->y(), needed, wallet->height());
 }
 
 bool CInstallPageConnection::UsesWallet() const {

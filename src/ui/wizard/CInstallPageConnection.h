@@ -49,6 +49,7 @@ protected:
 
 private:
     void OnCredentialsChange();
+    void FitWalletBox();
     void OnWalletToggled(bool wallet);
     bool UsesWallet() const;
     bool CanGoNext() const;

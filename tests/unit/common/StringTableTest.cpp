@@ -27,7 +27,8 @@ TEST(StringTable, HoldsTheProgramTextsByNumber) {
     EXPECT_EQ(LoadStr(99999), "");
     int count = 0;
     const int* ids = StringIds(&count);
-    EXPECT_EQ(count, 107); // with the texts of container databases, of verify, of storage, of a mounted PDB, of repair
+    EXPECT_EQ(count, 116); // with the texts of container databases, of verify, of storage, of a mounted PDB, of
+                           // repair, of an upgrade's cost and of the sandbox nobody chose
     EXPECT_EQ(ids[0], 18639);
 }
 
