@@ -23,8 +23,8 @@ protected:
         CTestInstaller reader;
         EXPECT_TRUE(reader.Connect(kSys10g));
         COCISession* session = reader.DbaSession();
-        loss = ReadUpgradeLosses(session, CCatalogInstaller::VersionLabel(session->m_nMajorVersion,
-                                                                          session->m_nMinorVersion, ""));
+        loss = ReadUpgradeLosses(
+            session, CCatalogInstaller::VersionLabel(session->m_nMajorVersion, session->m_nMinorVersion, ""));
         return loss.read;
     }
 };
