@@ -1,6 +1,7 @@
 #include "db/SqlNetFile.h"
 
-#include <cstdlib>
+#include "db/TnsNamesLocator.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,11 +10,6 @@ namespace tamrel::db {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string Upper(std::string text) {
     for (auto& c : text)
@@ -49,13 +45,7 @@ std::string ValueAfter(const std::string& text, const std::string& upper, const 
 } // namespace
 
 std::string FindClientSqlNetFile(const std::string& clientLibraryDir) {
-    const std::string dirs[] = {Env("TNS_ADMIN"),
-                                Env("ORACLE_BASE_HOME").empty() ? "" : Env("ORACLE_BASE_HOME") + "/network/admin",
-                                Env("ORACLE_HOME").empty() ? "" : Env("ORACLE_HOME") + "/network/admin",
-                                clientLibraryDir.empty() ? "" : clientLibraryDir + "/network/admin"};
-    for (const std::string& dir : dirs) {
-        if (dir.empty())
-            continue;
+    for (const std::string& dir : ClientNetworkAdminDirs(clientLibraryDir)) {
         std::error_code ec;
         const fs::path candidate = fs::path(dir) / "sqlnet.ora";
         if (fs::is_regular_file(candidate, ec))

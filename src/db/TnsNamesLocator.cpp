@@ -17,14 +17,8 @@ std::string Env(const char* name) {
 
 std::vector<fs::path> Candidates(const std::string& clientLibraryDir) {
     std::vector<fs::path> candidates;
-    auto addDir = [&](const std::string& dir, const char* under) {
-        if (!dir.empty())
-            candidates.push_back(fs::path(dir) / under / "tnsnames.ora");
-    };
-    addDir(Env("TNS_ADMIN"), "");
-    addDir(Env("ORACLE_BASE_HOME"), "network/admin");
-    addDir(Env("ORACLE_HOME"), "network/admin");
-    addDir(clientLibraryDir, "network/admin");
+    for (const std::string& dir : ClientNetworkAdminDirs(clientLibraryDir))
+        candidates.push_back(fs::path(dir) / "tnsnames.ora");
 #ifndef _WIN32
     candidates.push_back("/etc/tnsnames.ora");
     candidates.push_back("/var/opt/oracle/tnsnames.ora");
@@ -35,6 +29,19 @@ std::vector<fs::path> Candidates(const std::string& clientLibraryDir) {
 }
 
 } // namespace
+
+std::vector<std::string> ClientNetworkAdminDirs(const std::string& clientLibraryDir) {
+    std::vector<std::string> dirs;
+    auto add = [&](const std::string& dir, const char* under) {
+        if (!dir.empty())
+            dirs.push_back((fs::path(dir) / under).string());
+    };
+    add(Env("TNS_ADMIN"), "");
+    add(Env("ORACLE_BASE_HOME"), "network/admin");
+    add(Env("ORACLE_HOME"), "network/admin");
+    add(clientLibraryDir, "network/admin");
+    return dirs;
+}
 
 std::string FindClientTnsNamesFile(const std::string& clientLibraryDir) {
     for (const auto& candidate : Candidates(clientLibraryDir)) {
