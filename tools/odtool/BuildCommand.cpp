@@ -128,8 +128,8 @@ int CmdBuild(const Args& args) {
         if (!ScrambleFile(src / file, out / file, error))
             return Fail(error);
     int removed = RemoveStale(out, tree);
-    std::printf("odtool: %zu definition files scrambled into %s (%d stale removed)\n", tree.files.size(),
-                out.string().c_str(), removed);
+    std::printf("%s: %zu definition files scrambled into %s (%d stale removed)\n", ProgramName().c_str(),
+                tree.files.size(), out.string().c_str(), removed);
     return 0;
 }
 

@@ -5,14 +5,29 @@
 #include <system_error>
 
 namespace odtool {
+namespace {
+std::string g_strProgramName = "odtool";
+}
+
+void SetProgramName(const char* argv0) {
+    std::string name = argv0 ? argv0 : "";
+    name = name.substr(name.find_last_of('/') + 1);
+    if (!name.empty())
+        g_strProgramName = name;
+}
+
+const std::string& ProgramName() {
+    return g_strProgramName;
+}
 
 int Fail(const std::string& text) {
-    std::fprintf(stderr, "odtool: %s\n", text.c_str());
+    std::fprintf(stderr, "%s: %s\n", g_strProgramName.c_str(), text.c_str());
     return 1;
 }
 
 int Usage(const std::string& text) {
-    std::fprintf(stderr, "odtool: %s (odtool --help shows the usage)\n", text.c_str());
+    std::fprintf(stderr, "%s: %s (%s --help shows the usage)\n", g_strProgramName.c_str(), text.c_str(),
+                 g_strProgramName.c_str());
     return 2;
 }
 

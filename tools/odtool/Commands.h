@@ -16,6 +16,11 @@ int CmdObject(const Args& args);
 int CmdBuild(const Args& args);
 
 // Shared helpers.
+// The name the program was started by (its file name): the package installs it as
+// tamrel-odtool, and its messages and usage say that name.
+void SetProgramName(const char* argv0);
+const std::string& ProgramName();
+
 int Fail(const std::string& text);  // "odtool: <text>" on stderr, returns 1
 int Usage(const std::string& text); // "odtool: <text>" plus a hint on stderr, returns 2
 // Splits args into positional arguments and the options it knows; false on an unknown option.

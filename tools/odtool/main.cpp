@@ -24,10 +24,13 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: odtool COMMAND ARGS\n\nScrambles, unscrambles and reads definition files as the "
-                      "installer reads them.\n\ncommands:\n");
+    const char* name = odtool::ProgramName().c_str();
+    std::fprintf(out,
+                 "usage: %s COMMAND ARGS\n\nScrambles, unscrambles and reads definition files as the "
+                 "installer reads them.\n\ncommands:\n",
+                 name);
     for (const auto& c : kCommands)
-        std::fprintf(out, "  odtool %s\n", c.usage);
+        std::fprintf(out, "  %s %s\n", name, c.usage);
     std::fprintf(out, "\nJSON strings escape \", \\ and bytes below 0x20 (\\n, \\r, \\t, \\b, \\f or \\u00xx);\n"
                       "other bytes, 0x80 and above included, are written as they are.\n"
                       "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n");
@@ -36,6 +39,7 @@ void PrintUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    odtool::SetProgramName(argc > 0 ? argv[0] : nullptr);
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

@@ -37,9 +37,9 @@ std::string Scrambled(std::string text) {
 
 class OdtoolTest : public ::testing::Test {
 protected:
-    RunResult Run(const std::string& args) {
+    RunResult Run(const std::string& args, const std::string& program = TAMREL_BIN_DIR "/odtool") {
         fs::path errFile = m_home.File("stderr.txt");
-        std::string command = Quote(TAMREL_BIN_DIR "/odtool") + " " + args + " 2>" + Quote(errFile.string());
+        std::string command = Quote(program) + " " + args + " 2>" + Quote(errFile.string());
         RunResult result;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -187,4 +187,19 @@ TEST_F(OdtoolTest, UsageErrorsExitTwoAndHelpExitsZero) {
     RunResult help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("odtool names FILE [--trim-leading]"), std::string::npos);
+}
+
+// Installed, the program is tamrel-odtool: its usage and its messages say the name it was
+// started by, so what they tell the user to type works.
+TEST_F(OdtoolTest, UsageAndMessagesSayTheNameItWasStartedBy) {
+    const fs::path link = m_home.File("tamrel-odtool");
+    fs::create_symlink(TAMREL_BIN_DIR "/odtool", link);
+    RunResult help = Run("--help", link.string());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: tamrel-odtool COMMAND ARGS\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\n  tamrel-odtool names FILE"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("\n  odtool "), std::string::npos) << help.out;
+    RunResult wrong = Run("frobnicate", link.string());
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "tamrel-odtool: unknown command 'frobnicate' (tamrel-odtool --help shows the usage)\n");
 }
